@@ -1,0 +1,8 @@
+/* glinto: the native core of the photo-sharing client. Include this one header. */
+#ifndef GLINTO_GLINTO_H
+#define GLINTO_GLINTO_H
+
+#include <glinto/corva.h>
+#include <glinto/tidewire.h>
+
+#endif

@@ -43,6 +43,6 @@ static void memory_and_objects(void) {
 int main(void) {
   memory_and_objects();
   if (failures) return 1;
-  puts("c11 consumer: ok");
+  puts("c11 memory: ok");
   return 0;
 }

@@ -1,0 +1,30 @@
+#!/bin/sh
+# Installs the Debian packages that building and testing glinto need, when any
+# is missing. Runs apt-get as root, through sudo otherwise.
+set -eu
+
+packages="cmake ninja-build g++ pkg-config python3 openssl ca-certificates
+libcurl4-openssl-dev libjansson-dev libssl-dev zlib1g-dev
+googletest libgtest-dev libgmock-dev
+nginx-light tinyproxy dante-server default-jdk-headless"
+
+missing=""
+for p in $packages; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing="$missing $p"
+  fi
+done
+[ -z "$missing" ] && exit 0
+
+if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
+echo "setup: installing$missing" >&2
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq
+# Test servers are started by the tests themselves; keep the packages' own
+# services from starting at install time.
+if [ ! -e /usr/sbin/policy-rc.d ]; then
+  printf '#!/bin/sh\nexit 101\n' | $sudo tee /usr/sbin/policy-rc.d >/dev/null
+  $sudo chmod +x /usr/sbin/policy-rc.d
+  trap '$sudo rm -f /usr/sbin/policy-rc.d' EXIT
+fi
+$sudo apt-get install -y -qq --no-install-recommends $missing >/dev/null

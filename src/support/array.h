@@ -1,0 +1,19 @@
+// The pointer array's record, for library code and tests that look at its slots.
+#pragma once
+
+#include <glinto/corva/array.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "support/buffer.h"
+
+struct NArray {
+  int32_t length = 0;    // slots in use; detach and prune leave null slots behind
+  int32_t capacity = 0;  // slots allocated
+  NArray_releaseFunc releaseFunc = nullptr;
+  std::unique_ptr<void *[], FreeDeleter> items;
+
+  int32_t append(void *element) noexcept;
+  void reset() noexcept;
+};

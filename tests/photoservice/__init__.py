@@ -1,0 +1,1 @@
+"""Tests of the local photo service (tools/photoservice)."""

@@ -58,7 +58,9 @@ struct httprequest {
   std::unique_ptr<urlparams, tidewire::ParamsRelease> params;  // created on first getParams
   tidewire::OwnedString formBody;  // url-encoded POST body, built at finalisation
   int32_t formBodyLength = 0;
-  std::unique_ptr<curl_slist, tidewire::SlistFree> headerLines;
+  std::unique_ptr<curl_slist, tidewire::SlistFree> headerLines;  // as the caller added them
+  // headerLines plus the lines the body adds, built at each finalisation.
+  std::unique_ptr<curl_slist, tidewire::SlistFree> sentHeaders;
 
   // Limits.
   int32_t connectTimeout = HTTPREQUEST_DEFAULT_CONNECT_TIMEOUT;
@@ -85,8 +87,8 @@ struct httprequest {
   tidewire::OwnedString uploadFileName;
   Nchannel *uploadChannel = nullptr;
   int32_t uploadChannelOwned = 0;
-  int32_t uploadLength = 0;
-  int32_t uploadSent = 0;
+  int64_t uploadLength = 0;  // the channel's length at finalisation; -1 unknown
+  int64_t uploadSent = 0;
 
   // Low 32 bits of libcurl's progress counts.
   int32_t uploadTotal = 0;

@@ -105,7 +105,8 @@ GLINTO_API int32_t httprequest_setstatus(httprequest *request, int32_t status) G
 
 /* Upload sources and response sinks. */
 /* Replaces the body source of a streamed POST or the file part of a multipart POST.
- * An owned channel is released with the request; all nulls clear the source. */
+ * An owned channel is released with the request; all nulls clear the source. 0, or -1
+ * when memory runs out (the source is cleared and the channel stays the caller's). */
 GLINTO_API int32_t httprequest_setUploadFile(httprequest *request, const char *fieldName, const char *fileName,
                                              Nchannel *channel, int32_t owned) GLINTO_NOEXCEPT;
 /* Sends the body to channel. The previous channel is flushed and handed back, or

@@ -4,5 +4,7 @@
 
 #include <glinto/corva.h>
 #include <glinto/tidewire.h>
+#include <glinto/client.h>
+#include <glinto/model.h>
 
 #endif

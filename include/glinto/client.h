@@ -1,0 +1,5 @@
+/* The client environment: endpoints, credentials, service calls, reply fields, logins. */
+#ifndef GLINTO_CLIENT_H
+#define GLINTO_CLIENT_H
+
+#endif

@@ -2,4 +2,7 @@
 #ifndef GLINTO_CLIENT_H
 #define GLINTO_CLIENT_H
 
+#include <glinto/tidewire.h>
+#include <glinto/client/json.h>
+
 #endif

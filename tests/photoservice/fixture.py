@@ -166,11 +166,12 @@ class PhotoService:
     # ----- raw HTTP -----------------------------------------------------------
 
     def request(self, method, where, params=(), body=None, headers=None, content_type=None, sign=None,
-                files=None, tls=None, timeout=30, form=None):
+                files=None, tls=None, timeout=30, form=None, chunked=False):
         """One request on a fresh connection. params go into the query string,
         unless form is "urlencoded" or "multipart" (then into the body, with files
         as [(name, filename, bytes)]). sign=(consumer, user or None) signs the
-        parameters as the client does. Returns a Reply."""
+        parameters as the client does. chunked sends body (a list of pieces) with
+        chunked transfer encoding. Returns a Reply."""
         url = self.url(where, tls)
         scheme, _, rest = url.partition("://")
         hostport, slash, path = rest.partition("/")
@@ -197,7 +198,11 @@ class PhotoService:
         else:
             conn = http.client.HTTPConnection(hostport, timeout=timeout)
         try:
-            conn.request(method, target, body=body, headers=headers)
+            if chunked:
+                headers["Transfer-Encoding"] = "chunked"
+                conn.request(method, target, body=iter(body), headers=headers, encode_chunked=True)
+            else:
+                conn.request(method, target, body=body, headers=headers)
             resp = conn.getresponse()
             data = resp.read()
             return Reply(resp.status, resp.headers, data)

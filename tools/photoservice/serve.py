@@ -63,6 +63,29 @@ def load_catalogue():
                 importlib.import_module(package.__name__ + "." + sub.name)
             except Exception as e:
                 sys.stderr.write("photoservice: catalogue module %s not loaded: %s\n" % (sub.name, e))
+    attach_dataset(package)
+
+
+def attach_dataset(package):
+    """Hands the catalogue's seeded dataset to its handlers (as state.dataset) and
+    its photos to the image host."""
+    get_dataset = getattr(package, "get_dataset", None)
+    if get_dataset is None:
+        return
+    state.dataset = get_dataset(state.seed())
+
+    def image_fields(photo_id):
+        ds = getattr(state, "dataset", None)
+        fields = getattr(ds, "image_fields", None)
+        if fields is None:
+            return None
+        with ds.lock:
+            return fields(photo_id)
+    state.register_photo_source(image_fields)
+
+    dataset_class = getattr(package, "Dataset", None)
+    if dataset_class is not None:
+        state.on_reset(lambda: setattr(state, "dataset", dataset_class(state.seed())))
 
 
 def urls(scheme, host, port, auto_port):
@@ -156,8 +179,9 @@ def main(argv=None):
             stop.set()
         threading.Thread(target=watch, daemon=True).start()
     stop.wait()
+    # The listener and connection threads are daemons: closing the sockets and
+    # leaving is enough, and does not wait out their poll intervals.
     for l in listeners.values():
-        l.shutdown()
         l.server_close()
     return 0
 

@@ -23,9 +23,12 @@ originalformat, width, height, media ("photo" or "video"), data (the
 uploaded bytes) and checksum (the client's content checksum, MD5 hex);
 photo.info() gives these without the bytes as a dict.
 
+    state.photo_for_hash(owner, checksum) -> photo id or None
+
 Upload tickets of asynchronous uploads:
     state.add_ticket(photo_id) -> ticket id;  state.get_ticket(id) -> dict,
     state.tickets() -> [dict], with keys id, photoid, complete (0, 1 or 2), invalid (0 or 1).
+    state.ticket_status(id) -> {"complete", "photo_id"} or None
 
 Buddy icons: state.buddy_icon(nsid) -> bytes or None.
 
@@ -35,6 +38,12 @@ every function registered with state.register_photo_source(fn); fn(photo_id)
 returns None or a dict with "farm", "server", "secret" and optionally
 "originalsecret", "originalformat", "secret_h", "secret_k", "width",
 "height" (original pixels), "data" (original bytes).
+
+The catalogue's dataset: when the catalogue package offers get_dataset(seed),
+the core sets state.dataset = get_dataset(state.seed()) after importing it,
+serves images of the dataset's photos through dataset.image_fields(photo_id)
+(under dataset.lock), and on a reset replaces state.dataset with a fresh
+Dataset(seed) when the package offers that class.
 
 Resetting: a test's reset clears uploads, tickets, icons, resumable uploads
 and the request log and restarts the id counters; functions registered with
@@ -194,6 +203,16 @@ def get_ticket(ticket_id):
     with _lock:
         t = _store.tickets.get(ticket_id)
         return dict(t) if t else None
+
+
+def ticket_status(ticket_id):
+    t = get_ticket(ticket_id)
+    return None if t is None else {"complete": t["complete"], "photo_id": t["photoid"]}
+
+
+def photo_for_hash(owner, checksum):
+    p = find_duplicate(owner, checksum)
+    return p.id if p else None
 
 
 def tickets():

@@ -12,7 +12,7 @@
                                         -> Reply(status, headers, body); .json(), .text
     svc.call("glinto.photos.search", user=..., text="red fox")
                                         a signed REST call -> (status, decoded reply)
-    svc.mark(), svc.requests(since=mark, path=prefix)
+    svc.mark(), svc.requests(since=mark, path=prefix, tag=x_test_tag)
     svc.arm_fault("reset", path="/services/rest/", count=1, ms=..., bytes=..., status=...)
     svc.reset(), svc.uploads(), svc.upload_bytes(photo_id)
 
@@ -232,10 +232,12 @@ class PhotoService:
         """The sequence number of the last logged request."""
         return self.control("requests?since=%d" % (1 << 62))["last"]
 
-    def requests(self, since=0, path=None):
+    def requests(self, since=0, path=None, tag=None):
         q = "requests?since=%d" % since
         if path:
             q += "&path=" + oauth.encode(path)
+        if tag:
+            q += "&tag=" + oauth.encode(tag)
         return self.control(q)["requests"]
 
     def reset(self):

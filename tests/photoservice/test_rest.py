@@ -60,14 +60,14 @@ class Transport(unittest.TestCase):
                                            context=self.svc.ssl_context())
         query = oauth.format_pairs([("method", "glinto.no.such"), ("format", "json"), ("nojsoncallback", "1")])
         for target in ("/services/rest/?" + query, "/no/such/path", "/services/rest/?" + query):
-            conn.request("GET", target)
+            conn.request("GET", target, headers={"X-Test-Tag": "keep-alive"})
             resp = conn.getresponse()
             body = resp.read()
             self.assertEqual(int(resp.getheader("Content-Length")), len(body))
             self.assertFalse(resp.will_close)
         conn.close()
-        connections = {e["connection"] for e in self.svc.requests(since=mark)}
-        self.assertEqual(len(connections), 1)
+        logged = self.svc.requests(since=mark, tag="keep-alive")
+        self.assertEqual((len(logged), len({e["connection"] for e in logged})), (3, 1))
         self.assertEqual(json.loads(body)["code"], 112)
 
 

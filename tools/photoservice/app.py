@@ -1,8 +1,10 @@
 """Routing of the local photo service, and the control endpoints tests use.
 
 Control endpoints (on every listener, never logged, never faulted):
-    GET  /_test/requests?since=N[&path=P]   {"requests": [...], "last": M}: log entries
-                                            with seq > N (path: prefix, slashes collapsed)
+    GET  /_test/requests?since=N[&path=P][&tag=T]
+                                            {"requests": [...], "last": M}: log entries with
+                                            seq > N (path: prefix, slashes collapsed; tag: the
+                                            request's X-Test-Tag header)
     POST /_test/reset                       clear log, faults, nonces, uploads, tickets
     POST /_test/fault                       arm a fault (JSON body or query: kind, ms,
                                             bytes, status, body, count, path, api_method,
@@ -68,9 +70,10 @@ class App:
         q = dict(oauth.parse_pairs(query)) if query else {}
         if route == "/_test/requests":
             since = int(q.get("since") or 0)
-            prefix = q.get("path")
+            prefix, tag = q.get("path"), q.get("tag")
             found = [e for e in state.requests(since)
-                     if prefix is None or re.sub(r"/{2,}", "/", e["path"]).startswith(prefix)]
+                     if (prefix is None or re.sub(r"/{2,}", "/", e["path"]).startswith(prefix))
+                     and (tag is None or e.get("tag") == tag)]
             return json_response({"requests": found, "last": state.last_seq()})
         if route == "/_test/reset":
             self.faults.clear()

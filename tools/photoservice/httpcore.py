@@ -306,6 +306,7 @@ class Handler(BaseHTTPRequestHandler):
             "status": resp.status if resp else None,
             "reply_size": len(resp.body) if resp else None,
             "fault": fault.kind if fault else None,
+            "tag": req.headers.get("X-Test-Tag"),
         }
         entry.update(meta)
         state.log_request(entry)

@@ -164,7 +164,7 @@ class Changes(unittest.TestCase):
             self.assertEqual(code_of(ds, name, BOB if "favorites" in name else ALICE, **params), 1, name)
         self.assertIsNone(ds.photo_for_image("5001"))
 
-    def test_guest_pass_opens_one_private_photo(self):
+    def test_guest_passes_open_what_they_name(self):
         ds = Dataset(21)
         gp = call(ds, "glinto.sharing.createGuestpass", photo="5012")["guestpass"]
         self.assertEqual(code_of(ds, "glinto.photos.getInfo", DAVE, photo_id="5012"), 1)
@@ -176,6 +176,11 @@ class Changes(unittest.TestCase):
                                  gp_code=gp["code"]), 1)     # family only, not in the pass
         info = call(ds, "glinto.guestpass.getInfo", None, gp_code=gp["code"], gp_owner=ALICE)["guestpass"]
         self.assertEqual((info["photo_id"], info["owner"]["nsid"]), ("5012", ALICE))
+        family = call(ds, "glinto.sharing.createGuestpass", set="72157000000000002", is_family=1)["guestpass"]
+        for code, expected in [(None, ["5005"]), (family["code"], ["5005", "5010"]), (gp["code"], ["5005"])]:
+            extra = {"gp_owner": ALICE, "gp_code": code} if code else {}
+            shown = call(ds, "glinto.photosets.getPhotos", DAVE, photoset_id="72157000000000002", **extra)
+            self.assertEqual(ids(shown["photoset"]["photo"]), expected)
 
     def test_permissions_decide_who_may_comment_and_tag(self):
         ds = Dataset(21)

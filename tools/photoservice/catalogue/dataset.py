@@ -541,7 +541,11 @@ class Dataset:
         if gp.photo_id == photo.id:
             return True
         s = self.photosets.get(gp.set_id or "")
-        return s is not None and photo.id in s.photos
+        if s is None or photo.id not in s.photos:
+            return False
+        # A set's pass names which of its non-public photos it opens.
+        return bool((gp.family and photo.isfamily) or (gp.friends and photo.isfriend)
+                    or (gp.private and not (photo.isfriend or photo.isfamily)))
 
     def can_see(self, photo, viewer, gp_owner=None, gp_code=None):
         if photo.ispublic or viewer == photo.owner:

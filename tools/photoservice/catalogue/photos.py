@@ -6,7 +6,7 @@ import time
 from .api import (api, fail, extras_of, me, not_found, own_photo, p_flag, p_float, p_ids, p_int,
                   p_str, paged, visible_photo)
 from .dataset import PLACES
-from .render import distance_km, location_json, photo_info, photo_row, taken_text
+from .render import distance_km, location_json, photo_info, photo_row
 from .text import clean_tag
 
 PRIVACY_FILTERS = {1: (1, 0, 0), 2: (0, 1, 0), 3: (0, 0, 1), 4: (0, 1, 1), 5: (0, 0, 0)}
@@ -384,6 +384,3 @@ def stream_info(ds, call):
     return {"streams": {"stream": [
         {"type": kind, "_content": "%s%s/%s/%s_%s.mp4" % (base, p.id, p.secret, p.id, kind)}
         for kind in ("orig", "1080p", "720p", "360p", "mobile")]}}
-
-
-__all__ = ["photo_list", "filter_listed", "safe_level", "interestingness", "taken_text"]

@@ -3,7 +3,7 @@ from .api import (api, fail, extras_of, find_set, find_user, me, not_found, own_
                   paged)
 from .dataset import Photoset
 from .photos import filter_listed
-from .render import photo_row, photoset_info, photoset_row, set_counts
+from .render import photo_row, photoset_info, photoset_row
 
 
 def seen_by(ds, s, call):
@@ -136,6 +136,3 @@ def set_primary(ds, call):
     s.primary = p.id
     s.date_update = ds.now()
     return {}
-
-
-__all__ = ["set_counts"]

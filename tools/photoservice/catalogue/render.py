@@ -320,8 +320,7 @@ def cover_url(ds, u):
 
 def person_info(ds, u, viewer):
     """A member as the people-info reply gives them."""
-    from .dataset import PLACES as places
-    place = places.get(u.city)
+    place = PLACES.get(u.city)
     photos = [p for p in ds.photos.values() if p.owner == u.nsid and ds.can_see(p, viewer)]
     info = {
         "id": u.nsid, "nsid": u.nsid, "ispro": u.ispro, "iconserver": u.iconserver,

@@ -88,6 +88,18 @@ def attach_dataset(package):
         state.on_reset(lambda: setattr(state, "dataset", dataset_class(state.seed())))
 
 
+def point_replies_here(service_urls):
+    """Image and page addresses inside replies name this running service, so a
+    client that follows them reaches its image host."""
+    for name in ("catalogue", "photoservice.catalogue"):
+        package = sys.modules.get(name)
+        if package is not None and hasattr(package, "set_base_urls"):
+            base = service_urls["base"] + "/"
+            package.set_base_urls(image=service_urls["static"], www=base, short=base + "s/",
+                                  video=base + "video/")
+            return
+
+
 def urls(scheme, host, port, auto_port):
     base = "%s://%s:%d" % (scheme, host, port)
     return {
@@ -156,6 +168,7 @@ def main(argv=None):
     }
     info["urls"] = urls("https", args.host, port["https"], port["auto_https"]) if ctx else info["http_urls"]
     app.info = info
+    point_replies_here(info["urls"])
 
     for l in listeners.values():
         l.serve_in_thread()

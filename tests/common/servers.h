@@ -11,6 +11,10 @@
 //   GLINTO_REQUIRE_SERVER(server);
 //   ... request server.url("/echo?a=1") ...
 //   auto log = server.log();  // what arrived, as the server saw it
+//
+// To share one server across a suite, hold it in a static std::unique_ptr made in
+// SetUpTestSuite() and put GLINTO_REQUIRE_SERVER(*server) in SetUp(). ctest runs every test in a
+// process of its own, so sharing saves time only when the test program runs whole.
 #pragma once
 
 #include <jansson.h>
@@ -104,6 +108,10 @@ const TestCerts *test_certs(std::string *error = nullptr, bool *missing = nullpt
 // Case-insensitive lookup in a [[name, value], ...] list, as the test server reports headers.
 std::optional<std::string> find_header(const json_t *headers, std::string_view name);
 
+// The endpoints (/echo, /upload, /bytes, /text, /status/N, /cookies..., /reset, /hangup) and the
+// query parameters that shape any response (status, delay, header, compress, framing, trickle,
+// stall, truncate, reset, close, expect, read_trickle) are described at the top of
+// tools/testserver/testserver.py.
 class TestHttpServer : public ServerFixture {
  public:
   struct Options {

@@ -1,0 +1,39 @@
+// Performing one request on the calling thread.
+#include <glinto/tidewire/pool.h>
+
+#include "http/request.h"
+#include "support/log.h"
+
+namespace {
+
+struct PoolRelease {
+  void operator()(httppool *pool) const noexcept { httppool_release(pool); }
+};
+
+}  // namespace
+
+extern "C" GLINTO_API const char *httprequest_getRequest(httppool *pool, httprequest *request,
+                                                         int32_t *length) noexcept {
+  if (length) *length = 0;
+  if (!request) return nullptr;
+  // A temporary pool runs the engine's one-time initialisation; the request stays
+  // unattached, so it shares nothing with other requests.
+  std::unique_ptr<httppool, PoolRelease> temporary;
+  if (!pool) {
+    temporary.reset(httppool_create());
+    if (!temporary) return nullptr;
+  }
+  if (httprequest_finalize(request) != 0) return nullptr;
+
+  CURLcode result = curl_easy_perform(request->easy.get());
+  if (result != CURLE_OK) {
+    glinto::log_error(tidewire::kLogTag, "error: unable to request data from %s", request->url.get());
+    glinto::log_error(tidewire::kLogTag, "curl error: %s", curl_easy_strerror(result));
+    // After an abort by callback the status already says why (7 or 9).
+    if (result != CURLE_ABORTED_BY_CALLBACK) request->status = HTTPREQUEST_STATUS_FAILED;
+    return nullptr;
+  }
+  request->status = HTTPREQUEST_STATUS_SUCCEEDED;
+  if (httprequest_getcode(request) != 200) return nullptr;
+  return httprequest_getcontent(request, length);
+}

@@ -1,0 +1,60 @@
+// The upload source: a channel whose bytes become a streamed POST body or the file
+// part of a multipart form.
+#include <glinto/corva/channel.h>
+
+#include <algorithm>
+
+#include "http/request.h"
+#include "support/log.h"
+
+namespace tidewire {
+
+size_t request_read_callback(char *bytes, size_t size, size_t count, void *data) noexcept {
+  auto *request = static_cast<httprequest *>(data);
+  if (!request) return CURL_READFUNC_ABORT;
+  int64_t wanted = static_cast<int64_t>(std::min<size_t>(size * count, INT32_MAX));
+  bool bounded = request->uploadLength >= 0;
+  if (bounded && request->uploadSent + wanted > request->uploadLength)
+    wanted = request->uploadLength - request->uploadSent;
+  if (wanted <= 0) return 0;  // everything sent: the body ends
+
+  int32_t got = NchannelRead(request->uploadChannel, bytes, static_cast<int32_t>(wanted));
+  if (got < 0) {
+    request->status = HTTPREQUEST_STATUS_FAILEDFILEREAD;
+    return CURL_READFUNC_ABORT;
+  }
+  if (got == 0 && bounded) {
+    // The channel ended before the length it declared: the body would be short.
+    glinto::log_error(kLogTag, "aborting request due to insufficient POST data");
+    request->status = HTTPREQUEST_STATUS_FAILEDFILEREAD;
+    return CURL_READFUNC_ABORT;
+  }
+  request->uploadSent += got;
+  return static_cast<size_t>(got);
+}
+
+}  // namespace tidewire
+
+extern "C" GLINTO_API int32_t httprequest_setUploadFile(httprequest *request, const char *fieldName,
+                                                        const char *fileName, Nchannel *channel,
+                                                        int32_t owned) noexcept {
+  if (!request) return -1;
+  request->uploadFieldName.reset();
+  request->uploadFileName.reset();
+  if (request->uploadChannel && request->uploadChannelOwned) NchannelRelease(request->uploadChannel);
+  request->uploadChannel = nullptr;
+  request->uploadChannelOwned = 0;
+  request->uploadLength = 0;
+  request->uploadSent = 0;
+
+  tidewire::OwnedString field(fieldName ? Nmem_strdup(fieldName) : nullptr);
+  tidewire::OwnedString file(fileName ? Nmem_strdup(fileName) : nullptr);
+  if ((fieldName && !field) || (fileName && !file)) return -1;  // the channel stays the caller's
+  request->uploadFieldName = std::move(field);
+  request->uploadFileName = std::move(file);
+  if (channel) {
+    request->uploadChannel = channel;
+    request->uploadChannelOwned = owned ? 1 : 0;
+  }
+  return 0;
+}

@@ -1,0 +1,54 @@
+// The looper's record.
+#pragma once
+
+#include <poll.h>
+
+#include <glinto/corva/hashmap.h>
+#include <glinto/tidewire/looper.h>
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace tidewire {
+
+constexpr char kLooperLogTag[] = "tidewire::httppoollooper";
+// With sockets to watch the thread still looks round at least once a second; with
+// nothing at all to do it sleeps up to a minute, woken at once by the pipe.
+constexpr int kBusyWaitCapMs = 1000;
+constexpr int kIdleWaitMs = 60000;
+constexpr int kIdleWaitGrowthCapMs = 1000;
+
+}  // namespace tidewire
+
+struct httppoollooper {
+  httppoollooper() noexcept;
+  ~httppoollooper();
+
+  // Registered pools: keyed by the whole pool pointer, valued by the order of
+  // registration, so that the thread drives them in the order they were added.
+  Nhashmap *pools = nullptr;  // its own lock
+  int64_t nextOrder = 0;
+
+  std::vector<httppool *> snapshot;  // what the thread drives; taken at start
+  std::thread thread;
+  std::atomic<std::thread::id> threadId{};
+  std::atomic<int32_t> running{0};
+  std::atomic<bool> exited{false};  // the thread has returned (joined or not)
+  std::mutex control;               // serialises start, stop, soft stop and release
+
+  std::mutex mutex;  // the stop flags
+  bool stopRequested = false;
+  bool softStopRequested = false;
+
+  int wakeRead = -1;
+  int wakeWrite = -1;
+  // Set by the first nudge after the thread last looked: later nudges need no write.
+  std::atomic<bool> wakePending{false};
+
+  int32_t idleWait = 1;  // thread only
+  std::vector<pollfd> fds;           // thread only
+  std::vector<httppool *> fdOwners;  // thread only: the pool of each fds entry after the pipe
+};

@@ -1,0 +1,344 @@
+// Creation, release, settings and getters of a pool, and what its requests read from it.
+#include "http/pool.h"
+
+#include <cstring>
+#include <new>
+
+#include "http/pool_internal.h"
+#include "support/log.h"
+
+namespace tidewire {
+
+void RequestQueue::put(httprequest *request) noexcept {
+  if (request->priority != 0) {
+    request->next = head;
+    head = request;
+    if (!tail) tail = request;
+    ++size;
+  } else {
+    append(request);
+  }
+}
+
+void RequestQueue::append(httprequest *request) noexcept {
+  request->next = nullptr;
+  if (tail)
+    tail->next = request;
+  else
+    head = request;
+  tail = request;
+  ++size;
+}
+
+httprequest *RequestQueue::take() noexcept {
+  httprequest *request = head;
+  if (!request) return nullptr;
+  head = request->next;
+  if (!head) tail = nullptr;
+  request->next = nullptr;
+  --size;
+  return request;
+}
+
+void RequestQueue::splice(RequestQueue &other) noexcept {
+  if (other.empty()) return;
+  if (tail)
+    tail->next = other.head;
+  else
+    head = other.head;
+  tail = other.tail;
+  size += other.size;
+  other = RequestQueue{};
+}
+
+bool RequestSet::insert(httprequest *request) noexcept {
+  if (!map_) return false;
+  Nhashmap_lock(map_);
+  int32_t created = 0;
+  bool ok = Nhashmap_put(map_, &request, sizeof request, &created) != nullptr;
+  Nhashmap_unlock(map_);
+  return ok;
+}
+
+void RequestSet::erase(httprequest *request) noexcept {
+  if (!map_) return;
+  Nhashmap_lock(map_);
+  Nhashmap_removekey(map_, &request, sizeof request);
+  Nhashmap_unlock(map_);
+}
+
+int32_t RequestSet::size() const noexcept {
+  if (!map_) return 0;
+  Nhashmap_lock(map_);
+  int32_t n = Nhashmap_size(map_);
+  Nhashmap_unlock(map_);
+  return n;
+}
+
+httprequest *RequestSet::key_request(const Nhashmap_entry *entry) noexcept {
+  int32_t length = 0;
+  const void *key = Nhashmap_key(entry, &length);
+  httprequest *request = nullptr;
+  if (key && length == static_cast<int32_t>(sizeof request)) std::memcpy(&request, key, sizeof request);
+  return request;
+}
+
+CURLSH *pool_share_handle(const httppool *pool) noexcept { return pool ? pool->share : nullptr; }
+
+long pool_dns_cache_timeout(const httppool *pool) noexcept {
+  return pool ? pool->dnsCacheTimeout.load(std::memory_order_relaxed) : 60;
+}
+
+// Finalisation runs under the pool mutex, which the user agent's setter takes too.
+const char *pool_user_agent(const httppool *pool) noexcept { return pool ? pool->userAgent.get() : nullptr; }
+
+bool pool_ssl_false_start(const httppool *pool) noexcept {
+  return pool && pool->sslFalseStart.load(std::memory_order_relaxed) != 0;
+}
+
+}  // namespace tidewire
+
+namespace {
+
+void share_lock(CURL *, curl_lock_data data, curl_lock_access, void *user) {
+  auto *pool = static_cast<httppool *>(user);
+  if (data >= 0 && data < CURL_LOCK_DATA_LAST) pool->shareLocks[data].lock();
+}
+
+void share_unlock(CURL *, curl_lock_data data, void *user) {
+  auto *pool = static_cast<httppool *>(user);
+  if (data >= 0 && data < CURL_LOCK_DATA_LAST) pool->shareLocks[data].unlock();
+}
+
+CURLSH *make_share(httppool *pool) noexcept {
+  CURLSH *share = curl_share_init();
+  if (!share) return nullptr;
+  curl_share_setopt(share, CURLSHOPT_LOCKFUNC, share_lock);
+  curl_share_setopt(share, CURLSHOPT_UNLOCKFUNC, share_unlock);
+  curl_share_setopt(share, CURLSHOPT_USERDATA, pool);
+  curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
+  curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+  curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+  return share;
+}
+
+// Takes every request out of the pool for the release: queued and answered ones, and
+// the running ones, which are detached from the multi handle.
+struct Remains {
+  tidewire::RequestQueue cancelled;  // complete with status 7 and event 3
+  tidewire::RequestQueue done;       // complete with the status they have
+  bool empty() const noexcept { return cancelled.empty() && done.empty(); }
+};
+
+Remains take_remains(httppool *pool) noexcept {
+  Remains remains;
+  tidewire::RequestQueue active;
+  {
+    std::lock_guard lock(pool->mutex);
+    remains.cancelled.splice(pool->cacheQueue);
+    remains.cancelled.splice(pool->missedQueue);
+    remains.cancelled.splice(pool->networkQueue);
+    remains.cancelled.splice(pool->cancelledQueue);
+    remains.done.splice(pool->doneQueue);
+    pool->activeSet.for_each([&](httprequest *r) {
+      if (r) active.append(r);
+    });
+    active.for_each([&](httprequest *r) { pool->activeSet.erase(r); });
+    pool->queuedCount = 0;
+    pool->pendingCount = 0;
+    pool->activeCount = 0;
+    pool->resident = pool->lookupsInFlight.load();
+  }
+  for (httprequest *r = active.head; r; r = r->next)
+    if (pool->multi && r->easy) curl_multi_remove_handle(pool->multi.get(), r->easy.get());
+  remains.cancelled.splice(active);
+  return remains;
+}
+
+}  // namespace
+
+httppool::httppool() noexcept = default;
+
+httppool::~httppool() {
+  // The multi handle's callbacks reach into the members below: it goes first.
+  multi.reset();
+  if (share && curl_share_cleanup(share) != CURLSHE_OK)
+    glinto::log_error(tidewire::kPoolLogTag, "share handle still in use at release");
+}
+
+extern "C" {
+
+GLINTO_API httppool *httppool_create(void) noexcept {
+  if (httppool_init() != 0) return nullptr;
+  std::unique_ptr<httppool> pool(new (std::nothrow) httppool);
+  if (!pool || !pool->lookupSet.valid() || !pool->activeSet.valid()) return nullptr;
+  // Without a share handle the requests simply share nothing.
+  pool->share = make_share(pool.get());
+  return pool.release();
+}
+
+GLINTO_API int32_t httppool_release(httppool *pool) noexcept {
+  if (!pool) return 0;
+  // A looper that outlives the pool must not drive or nudge it again.
+  if (httppoollooper *looper = pool->looper.load()) httppoollooper_removePool(looper, pool);
+  try {
+    // Completion callbacks may add requests again; drain until nothing is left.
+    for (Remains remains = take_remains(pool); !remains.empty(); remains = take_remains(pool)) {
+      while (httprequest *r = remains.cancelled.take()) {
+        httprequest_setstatus(r, HTTPREQUEST_STATUS_CANCELLED);
+        tidewire::pool_complete(pool, r, CACHER_EVENT_CANCELLED);
+      }
+      while (httprequest *r = remains.done.take()) tidewire::pool_complete(pool, r, -1);
+    }
+  } catch (...) {
+    glinto::log_error(tidewire::kPoolLogTag, "pool lock failed at release");
+  }
+  if (int32_t n = pool->lookupsInFlight.load(); n > 0)
+    glinto::log_error(tidewire::kPoolLogTag, "pool released with %d lookups unanswered", static_cast<int>(n));
+  delete pool;
+  return 0;
+}
+
+}  // extern "C"
+
+namespace {
+
+template <typename F>
+int32_t with_lock(httppool *pool, F &&f) noexcept {
+  if (!pool) return -1;
+  try {
+    std::lock_guard lock(pool->mutex);
+    f();
+  } catch (...) {
+    return -1;
+  }
+  return 0;
+}
+
+int32_t set_limit(httppool *pool, int32_t httppool::*field, int32_t value) noexcept {
+  if (with_lock(pool, [&] { pool->*field = value; }) != 0) return -1;
+  // libcurl's multi handle belongs to the driving thread, which applies the value.
+  pool->limitsChanged.store(true);
+  tidewire::pool_nudge(pool);
+  return 0;
+}
+
+}  // namespace
+
+extern "C" {
+
+GLINTO_API int32_t httppool_setmaxrequests(httppool *pool, int32_t count) noexcept {
+  if (with_lock(pool, [&] { pool->maxRequests = count; }) != 0) return -1;
+  tidewire::pool_nudge(pool);  // a larger limit lets waiting requests start
+  return 0;
+}
+
+GLINTO_API int32_t httppool_setmaxconnections(httppool *pool, int32_t count) noexcept {
+  return set_limit(pool, &httppool::maxConnections, count);
+}
+
+GLINTO_API int32_t httppool_setmaxhostconnections(httppool *pool, int32_t count) noexcept {
+  return set_limit(pool, &httppool::maxHostConnections, count);
+}
+
+GLINTO_API int32_t httppool_setkeepalivepoolsize(httppool *pool, int32_t count) noexcept {
+  return set_limit(pool, &httppool::keepAlivePoolSize, count);
+}
+
+GLINTO_API int32_t httppool_setdnscachetimeout(httppool *pool, int32_t seconds) noexcept {
+  if (!pool) return -1;
+  pool->dnsCacheTimeout.store(seconds);
+  return 0;
+}
+
+GLINTO_API int32_t httppool_setuseragent(httppool *pool, const char *text) noexcept {
+  if (!pool) return -1;
+  tidewire::OwnedString copy;
+  if (text) {
+    copy.reset(Nmem_strdup(text));
+    if (!copy) return -1;
+  }
+  return with_lock(pool, [&] { pool->userAgent.swap(copy); });
+}
+
+GLINTO_API int32_t httppool_setsslfalsestart(httppool *pool, int32_t flag) noexcept {
+  if (!pool) return -1;
+  pool->sslFalseStart.store(flag);
+  return 0;
+}
+
+GLINTO_API int32_t httppool_setpipelining(httppool *pool, int32_t flag, int32_t threshold) noexcept {
+  return with_lock(pool, [&] {
+    pool->pipelining = flag;
+    pool->pipeliningThreshold = threshold;
+  });
+}
+
+GLINTO_API int32_t httppool_setcacher(httppool *pool, cacher *record) noexcept {
+  return with_lock(pool, [&] { pool->cacherRecord = record; });
+}
+
+GLINTO_API int32_t httppool_getdnscachetimeout(const httppool *pool) noexcept {
+  return pool ? pool->dnsCacheTimeout.load() : 0;
+}
+
+GLINTO_API int32_t httppool_getsslfalsestart(const httppool *pool) noexcept {
+  return pool ? pool->sslFalseStart.load() : 0;
+}
+
+GLINTO_API int32_t httppool_getpipelining(const httppool *pool) noexcept {
+  int32_t value = 0;
+  auto *p = const_cast<httppool *>(pool);
+  with_lock(p, [&] { value = p->pipelining; });
+  return value;
+}
+
+GLINTO_API int32_t httppool_getpipeliningthreshold(const httppool *pool) noexcept {
+  int32_t value = 0;
+  auto *p = const_cast<httppool *>(pool);
+  with_lock(p, [&] { value = p->pipeliningThreshold; });
+  return value;
+}
+
+GLINTO_API const char *httppool_getuseragent(const httppool *pool) noexcept {
+  const char *value = nullptr;
+  auto *p = const_cast<httppool *>(pool);
+  with_lock(p, [&] { value = p->userAgent.get(); });
+  return value;
+}
+
+GLINTO_API void *httppool_getsharedresources(const httppool *pool) noexcept { return pool ? pool->share : nullptr; }
+
+GLINTO_API int32_t httppool_lock(httppool *pool) noexcept {
+  if (!pool) return 0;
+  try {
+    pool->mutex.lock();
+  } catch (...) {
+    return -1;
+  }
+  return 0;
+}
+
+GLINTO_API int32_t httppool_unlock(httppool *pool) noexcept {
+  if (pool) pool->mutex.unlock();
+  return 0;
+}
+
+GLINTO_API int32_t httppool_looper_attached(httppool *pool, httppoollooper *looper) noexcept {
+  if (!pool) return -1;
+  httppoollooper *none = nullptr;
+  return pool->looper.compare_exchange_strong(none, looper) ? 0 : -1;
+}
+
+GLINTO_API int32_t httppool_looper_detached(httppool *pool) noexcept {
+  if (!pool) return -1;
+  pool->looper.store(nullptr);
+  return 0;
+}
+
+GLINTO_API int32_t httppool_empty(httppool *pool) noexcept {
+  if (!pool) return -1;
+  return pool->resident.load(std::memory_order_acquire) == 0 ? 1 : 0;
+}
+
+}  // extern "C"

@@ -1,0 +1,151 @@
+// The pool's record and the pieces its translation units and the looper share.
+#pragma once
+
+#include <curl/curl.h>
+#include <poll.h>
+
+#include <glinto/corva/hashmap.h>
+#include <glinto/tidewire/looper.h>
+#include <glinto/tidewire/pool.h>
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+#include "http/request.h"
+
+namespace tidewire {
+
+constexpr char kPoolLogTag[] = "tidewire::httppool";
+
+// Intrusive list through httprequest::next. A request with a non-zero priority goes to
+// the head, others to the tail: normal requests run first-in first-out, and the latest
+// priority request runs before everything waiting.
+struct RequestQueue {
+  httprequest *head = nullptr;
+  httprequest *tail = nullptr;
+  int32_t size = 0;
+
+  bool empty() const noexcept { return head == nullptr; }
+  void put(httprequest *request) noexcept;
+  void append(httprequest *request) noexcept;  // always at the tail
+  httprequest *take() noexcept;
+  // Moves every request of other to the tail of this list.
+  void splice(RequestQueue &other) noexcept;
+  template <typename F>
+  void for_each(F &&f) const noexcept {
+    for (httprequest *r = head; r; r = r->next) f(r);
+  }
+};
+
+// A set of requests keyed by the whole pointer: on 64-bit platforms distinct requests
+// can share any four of its bytes. Guarded by the map's own lock, always taken inside
+// the pool mutex.
+class RequestSet {
+ public:
+  explicit RequestSet(int32_t expected) noexcept : map_(Nhashmap_create(expected)) {}
+  ~RequestSet() { Nhashmap_release(map_); }
+  RequestSet(const RequestSet &) = delete;
+  RequestSet &operator=(const RequestSet &) = delete;
+
+  bool valid() const noexcept { return map_ != nullptr; }
+  bool insert(httprequest *request) noexcept;
+  void erase(httprequest *request) noexcept;
+  int32_t size() const noexcept;
+  // Calls f(request) for each member; f must not change the set.
+  template <typename F>
+  void for_each(F &&f) noexcept {
+    if (!map_) return;
+    Nhashmap_lock(map_);
+    Nhashmap_iterator it;
+    for (Nhashmap_entry *e = Nhashmap_first(map_, &it); e; e = Nhashmap_next(&it)) f(key_request(e));
+    Nhashmap_unlock(map_);
+  }
+
+ private:
+  static httprequest *key_request(const Nhashmap_entry *entry) noexcept;
+  Nhashmap *map_;
+};
+
+struct MultiCleanup {
+  void operator()(CURLM *m) const noexcept { curl_multi_cleanup(m); }
+};
+
+using Clock = std::chrono::steady_clock;
+
+}  // namespace tidewire
+
+struct httppool {
+  httppool() noexcept;
+  ~httppool();
+
+  std::mutex mutex;  // everything below marked "locked"
+
+  // Driving thread only.
+  std::unique_ptr<CURLM, tidewire::MultiCleanup> multi;
+  std::unordered_map<curl_socket_t, int> sockets;  // what libcurl wants watched: CURL_POLL_*
+  std::vector<std::pair<curl_socket_t, int>> ready;  // found by the last wait: CURL_CSELECT_*
+  tidewire::Clock::time_point timerDue = tidewire::Clock::time_point::max();  // libcurl's timer
+  int32_t running = 0;                               // transfers libcurl reported running
+
+  // The share handle exists from creation on: requests are finalised on the adding
+  // thread, so its lock callbacks guard what the handles share.
+  CURLSH *share = nullptr;
+  std::array<std::mutex, CURL_LOCK_DATA_LAST> shareLocks;
+
+  // Locked.
+  cacher *cacherRecord = nullptr;
+  tidewire::RequestQueue cacheQueue;    // GETs waiting to be offered to the cacher
+  tidewire::RequestQueue missedQueue;   // misses waiting to be finalised and announced
+  tidewire::RequestQueue networkQueue;  // finalised, waiting for a transfer slot
+  tidewire::RequestQueue doneQueue;     // answered by the cacher, or failed before the network
+  tidewire::RequestQueue cancelledQueue;  // dropped before they started
+  tidewire::RequestSet lookupSet{50};
+  tidewire::RequestSet activeSet{50};
+  std::atomic<int32_t> added{0};
+  std::atomic<int32_t> lookupsInFlight{0};
+  std::atomic<int32_t> activeCount{0};
+  std::atomic<int32_t> queuedCount{0};    // cache, missed and network queues
+  std::atomic<int32_t> pendingCount{0};   // missed and done queues
+  std::atomic<int32_t> resident{0};       // everything the pool holds except cancelledQueue
+  int32_t maxRequests = 50;
+  int32_t maxConnections = 10;
+  int32_t maxHostConnections = 3;
+  int32_t keepAlivePoolSize = 30;
+  tidewire::OwnedString userAgent;
+  int32_t pipelining = 0;
+  int32_t pipeliningThreshold = 0;
+
+  // Read by finalisation and the TLS callback, written by setters.
+  std::atomic<int32_t> dnsCacheTimeout{60};
+  std::atomic<int32_t> sslFalseStart{0};
+
+  std::atomic<bool> limitsChanged{false};  // the driving thread applies them to the multi handle
+  std::atomic<bool> abortPending{false};   // running requests were cancelled outright
+  std::atomic<httppoollooper *> looper{nullptr};
+};
+
+namespace tidewire {
+
+// Looper support, on the driving thread.
+void pool_append_pollfds(httppool *pool, std::vector<pollfd> &fds);
+// Hands revents of one descriptor found by a wait to the pool's next perform.
+void pool_mark_ready(httppool *pool, int fd, short revents);
+// Milliseconds until libcurl's timer is due; -1 when none.
+int64_t pool_timer_ms(const httppool *pool) noexcept;
+bool pool_prepared(const httppool *pool) noexcept;
+
+// Internal to the pool's translation units.
+bool pool_queue_for_network(httppool *pool, httprequest *request) noexcept;  // locked
+bool pool_drop_if_cancelled(httppool *pool, httprequest *request) noexcept;  // locked
+void pool_drain_missed(httppool *pool);                                      // may throw
+void pool_nudge(httppool *pool) noexcept;
+void pool_complete(httppool *pool, httprequest *request, int event) noexcept;
+void pool_notify(httprequest *request, cacher *record, int event) noexcept;
+
+}  // namespace tidewire

@@ -7,10 +7,12 @@
 #include <glinto/tidewire/request.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/servers.h"
@@ -237,14 +239,15 @@ TEST_F(RequestTransfer, CancellationByCostAndDeadline) {
     int32_t status;
   };
   const Case cases[] = {
+      // The stalls hold the body back so that a progress report falls between its parts.
       {"/bytes?n=5000", -1, 0, -1, HTTPREQUEST_STATUS_CANCELLED},
-      {"/bytes?n=5000", 1000, 0, -1, HTTPREQUEST_STATUS_CANCELLED},  // 5000 still due > 1000
-      {"/bytes?n=5000", 6000, 0, -1, HTTPREQUEST_STATUS_SUCCEEDED},
+      {"/bytes?n=5000&stall=0.5", 1000, 0, -1, HTTPREQUEST_STATUS_CANCELLED},  // 5000 due > 1000
+      {"/bytes?n=5000&stall=0.5", 6000, 0, -1, HTTPREQUEST_STATUS_SUCCEEDED},
       {"/bytes?n=5000&stall_after=4500&stall=0.5", 1000, 0, 4500, HTTPREQUEST_STATUS_SUCCEEDED},
       {"/bytes?n=5000&stall_after=500&stall=0.5", 1000, 0, 500, HTTPREQUEST_STATUS_CANCELLED},
       // Without an announced length any byte makes the cost unbounded.
-      {"/bytes?n=5000&framing=chunked", 1000, 0, -1, HTTPREQUEST_STATUS_CANCELLED},
-      {"/bytes?n=5000&framing=chunked", 0, 0, -1, HTTPREQUEST_STATUS_SUCCEEDED},
+      {"/bytes?n=5000&framing=chunked&stall_after=100&stall=0.5", 1000, 0, -1, HTTPREQUEST_STATUS_CANCELLED},
+      {"/bytes?n=5000&framing=chunked&stall_after=100&stall=0.5", 0, 0, -1, HTTPREQUEST_STATUS_SUCCEEDED},
       // A pure time limit, whatever the size: 5 s of trickle, cut at 1.5 s.
       {"/bytes?n=5000&trickle=100&interval=0.1", 0, 1500, -1, HTTPREQUEST_STATUS_CANCELLED},
       {"/bytes?n=500&trickle=100&interval=0.1", 0, 5000, -1, HTTPREQUEST_STATUS_SUCCEEDED},
@@ -274,6 +277,22 @@ TEST_F(RequestTransfer, CancellationByCostAndDeadline) {
       EXPECT_GE(elapsedMs, static_cast<uint64_t>(c.milliseconds)) << "cancelled before its deadline";
     }
   }
+}
+
+TEST_F(RequestTransfer, CancelFromAnotherThreadWhileRunning) {
+  // 5 s of trickle; the other thread's cancel is seen at the next progress report.
+  Request r = make(url("/bytes?n=5000&trickle=100&interval=0.1"));
+  std::thread canceller([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    httprequest_cancelifcostly(r.get(), 100, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    httprequest_cancel(r.get());
+  });
+  uint64_t start = Ntime(NTIME_MONOTONIC);
+  EXPECT_EQ(httprequest_getRequest(nullptr, r.get(), nullptr), nullptr);
+  canceller.join();
+  EXPECT_EQ(httprequest_status(r.get()), HTTPREQUEST_STATUS_CANCELLED);
+  EXPECT_LT(Ntime(NTIME_MONOTONIC) - start, uint64_t{4} * 1000000000) << "ended long before the body";
 }
 
 TEST_F(RequestTransfer, FailuresAndCodes) {

@@ -279,6 +279,43 @@ TEST_F(RequestTransfer, CancellationByCostAndDeadline) {
   }
 }
 
+// Records the memory buffer's capacity as the second piece of the body arrives: the
+// capacity the first piece was stored with.
+struct BufferProbe {
+  cacher base{nullptr, notify};
+  int pieces = 0;
+  int32_t initial = 0;
+  static void notify(cacher *self, httprequest *request, int32_t event, const char *, int32_t) {
+    auto *probe = reinterpret_cast<BufferProbe *>(self);
+    if (event == CACHER_EVENT_BYTES && ++probe->pieces == 2 && request->responseBuffer)
+      probe->initial = Nbuffer_capacity(request->responseBuffer.get());
+  }
+};
+
+TEST_F(RequestTransfer, MemoryBufferIsSizedFromTheAnnouncedLength) {
+  struct Case {
+    const char *path;
+    int32_t initial, length;
+  };
+  const Case cases[] = {
+      {"/bytes?n=5000000&seed=9", 2097152, 5000000},  // capped, then grown
+      {"/bytes?n=5000000&seed=9&framing=chunked", 32768, 5000000},
+      {"/bytes?n=100000&seed=9", 100000, 100000},
+  };
+  for (const auto &c : cases) {
+    Request r = make(url(c.path));
+    BufferProbe probe;
+    httprequest_setcacher(r.get(), &probe.base);
+    int32_t length = 0;
+    const char *body = httprequest_getRequest(nullptr, r.get(), &length);
+    ASSERT_NE(body, nullptr) << c.path;
+    EXPECT_EQ(probe.initial, c.initial) << c.path;
+    ASSERT_EQ(length, c.length);
+    EXPECT_EQ(glinto::test::sha1_hex(std::string_view(body, static_cast<size_t>(length))),
+              glinto::test::sha1_hex(glinto::test::pattern_bytes(static_cast<size_t>(c.length), 9)));
+  }
+}
+
 TEST_F(RequestTransfer, CancelFromAnotherThreadWhileRunning) {
   // 5 s of trickle; the other thread's cancel is seen at the next progress report.
   Request r = make(url("/bytes?n=5000&trickle=100&interval=0.1"));

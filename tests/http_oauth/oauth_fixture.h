@@ -1,0 +1,113 @@
+// Shared pieces of the signer's tests: credentials, lists as pairs, recomputing a signature
+// from what was sent or received, and a log capture that fails a test whose log lines
+// carry a secret.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <glinto/corva/digest.h>
+#include <glinto/corva/log.h>
+#include <glinto/tidewire/oauth.h>
+#include <glinto/tidewire/request.h>
+
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace oauth_test {
+
+inline constexpr char kConsumerKey[] = "ck9djdj82h48djs9d2";
+inline constexpr char kConsumerSecret[] = "csj49sk3j29djd";
+inline constexpr char kToken[] = "tokkkk9d7dh3k39sjv7";
+inline constexpr char kTokenSecret[] = "tsdh893hdasih9";
+
+struct ListDeleter {
+  void operator()(urlparams *list) const noexcept { urlparams_release(list); }
+};
+using List = std::unique_ptr<urlparams, ListDeleter>;
+
+struct RequestRelease {
+  void operator()(httprequest *request) const noexcept { httprequest_release(request); }
+};
+using Request = std::unique_ptr<httprequest, RequestRelease>;
+
+// A parameter list in order; nullopt is a parameter without a value.
+using Pairs = std::vector<std::pair<std::string, std::optional<std::string>>>;
+
+inline Pairs pairs_of(const urlparams *list) {
+  Pairs out;
+  for (int32_t i = 0; i < urlparams_length(list); i++) {
+    int32_t kn = 0, vn = 0;
+    const char *k = urlparams_key(list, i, &kn);
+    const char *v = urlparams_value(list, i, &vn);
+    out.emplace_back(k ? std::string(k, kn) : std::string(),
+                     v ? std::optional<std::string>(std::string(v, vn)) : std::nullopt);
+  }
+  return out;
+}
+
+inline List list_of(const Pairs &pairs) {
+  List list(urlparams_create());
+  for (const auto &[k, v] : pairs)
+    EXPECT_EQ(urlparams_addBlob(list.get(), k.data(), static_cast<int32_t>(k.size()), 0, v ? v->data() : nullptr,
+                                v ? static_cast<int32_t>(v->size()) : -1, 0),
+              0);
+  return list;
+}
+
+inline std::string take(char *text) {
+  if (!text) return "<null>";
+  std::string copy(text);
+  Nmem_free(text);
+  return copy;
+}
+
+// The signature a verifier computes for these parameters (oauth_signature left out).
+inline std::string signature_for(const std::string &url, int32_t method, const Pairs &pairs, const std::string &key) {
+  List list = list_of(pairs);
+  Nbuffer *base = buildSignatureBase(url.c_str(), method, list.get());
+  return take(computeSignature(base, NDIGEST_HMAC_SHA1, key.c_str()));
+}
+
+inline bool is_nonce(std::string_view nonce) {
+  if (nonce.size() != 16) return false;
+  for (char c : nonce)
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  // Each half is one draw below 2^31.
+  return nonce[0] <= '7' && nonce[8] <= '7';
+}
+
+// Collects every log line written while a test runs and fails the test if one of them
+// holds a secret.
+class OAuthTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Nlog_setSink(&OAuthTest::sink, this); }
+  void TearDown() override {
+    Nlog_setSink(nullptr, nullptr);
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const std::string &line : lines_)
+      for (const char *secret : {kConsumerSecret, kTokenSecret})
+        EXPECT_EQ(line.find(secret), std::string::npos) << "a log line holds a secret: " << line;
+  }
+
+  std::vector<std::string> log_lines() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return lines_;
+  }
+
+ private:
+  static void sink(int32_t, const char *tag, const char *message, void *self) {
+    auto *test = static_cast<OAuthTest *>(self);
+    std::lock_guard<std::mutex> lock(test->mutex_);
+    test->lines_.push_back(std::string(tag ? tag : "") + ": " + (message ? message : ""));
+  }
+
+  std::mutex mutex_;
+  std::vector<std::string> lines_;
+};
+
+}  // namespace oauth_test

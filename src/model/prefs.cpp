@@ -1,0 +1,116 @@
+// The user's preferences: geo permissions, default privacy, safety level, safe search.
+#include <glinto/client/json.h>
+#include <glinto/model/records.h>
+
+#include "model/model.h"
+
+#define GLINTO_PREFS_GEO_FIELDS(F, T)                              \
+  F(T, INT32, GeoPerms, geoPerms, 6, GET_SET)                      \
+  F(T, INT32, ImportExifLocation, importExifLocation, 0, GET_SET)  \
+  F(T, TEXT, Nsid, nsid, _, GET_SET)
+#define GLINTO_PREFS_PRIVACY_FIELDS(F, T) \
+  F(T, TEXT, Nsid, nsid, _, GET_SET)      \
+  F(T, INT32, Privacy, value, 5, GET_SET)
+#define GLINTO_PREFS_SAFETY_FIELDS(F, T) \
+  F(T, TEXT, Nsid, nsid, _, GET_SET)     \
+  F(T, INT32, SafetyLevel, value, 1, GET_SET)
+#define GLINTO_PREFS_SAFE_SEARCH_FIELDS(F, T) \
+  F(T, TEXT, Nsid, nsid, _, GET_SET)          \
+  F(T, INT32, SafeSearch, value, 1, GET_SET)
+
+#define GLINTO_PREFS_TYPE(T, FIELDS)                                    \
+  struct T {                                                            \
+    nobject header;                                                     \
+    FIELDS(GLINTO_MODEL_MEMBER, T)                                      \
+  };                                                                    \
+  GLINTO_MODEL_TYPE(T, FIELDS, glinto::model::TextRule::report)         \
+  GLINTO_MODEL_ACCESSORS(T, FIELDS)                                     \
+  GLINTO_MODEL_LIFECYCLE(T)                                             \
+  GLINTO_MODEL_COPY(T)
+
+GLINTO_PREFS_TYPE(glintoUserPrefsGeoPerms, GLINTO_PREFS_GEO_FIELDS)
+GLINTO_PREFS_TYPE(glintoUserPrefsPrivacy, GLINTO_PREFS_PRIVACY_FIELDS)
+GLINTO_PREFS_TYPE(glintoUserPrefsSafetyLevel, GLINTO_PREFS_SAFETY_FIELDS)
+GLINTO_PREFS_TYPE(glintoUserPrefsSafeSearch, GLINTO_PREFS_SAFE_SEARCH_FIELDS)
+
+namespace {
+
+// A preference record with its nsid copied, or null.
+template <class T>
+T *make_prefs(const char *nsid) noexcept {
+  glinto::model::Object<T> prefs(glinto::model::make<T>());
+  if (!prefs || !glinto::model::store_text(prefs.get(), &T::nsid, nsid)) return nullptr;
+  return prefs.release();
+}
+
+template <class T>
+T *single_value(const char *nsid, int32_t value) noexcept {
+  T *prefs = make_prefs<T>(nsid);
+  if (prefs) prefs->value = value;
+  return prefs;
+}
+
+// The "person" of a preference reply, or null when it is not an object.
+const json_t *person_of(const json_t *reply) noexcept {
+  const json_t *person = json_object_get(reply, "person");
+  return json_is_object(person) ? person : nullptr;
+}
+
+// The member as a generic integer when it lies in [low, high], else fallback (also
+// its default when missing).
+int32_t in_range(const json_t *j, const char *name, int32_t low, int32_t high, int32_t fallback) noexcept {
+  int32_t value = JSON_getGenericInteger(j, name, fallback);
+  return value >= low && value <= high ? value : fallback;
+}
+
+}  // namespace
+
+extern "C" {
+
+GLINTO_API glintoUserPrefsGeoPerms *glintoUserPrefsGeoPerms_create(const char *nsid, int32_t importExifLocation,
+                                                                   int32_t geoPerms) noexcept {
+  glintoUserPrefsGeoPerms *prefs = make_prefs<glintoUserPrefsGeoPerms>(nsid);
+  if (!prefs) return nullptr;
+  prefs->importExifLocation = importExifLocation;
+  prefs->geoPerms = geoPerms;
+  return prefs;
+}
+
+GLINTO_API glintoUserPrefsPrivacy *glintoUserPrefsPrivacy_create(const char *nsid, int32_t privacy) noexcept {
+  return single_value<glintoUserPrefsPrivacy>(nsid, privacy);
+}
+
+GLINTO_API glintoUserPrefsSafetyLevel *glintoUserPrefsSafetyLevel_create(const char *nsid,
+                                                                         int32_t safetyLevel) noexcept {
+  return single_value<glintoUserPrefsSafetyLevel>(nsid, safetyLevel);
+}
+
+GLINTO_API glintoUserPrefsSafeSearch *glintoUserPrefsSafeSearch_create(const char *nsid, int32_t safeSearch) noexcept {
+  return single_value<glintoUserPrefsSafeSearch>(nsid, safeSearch);
+}
+
+GLINTO_API glintoUserPrefsGeoPerms *glintoParseUserPrefsGeoPerms(const json_t *reply) noexcept {
+  const json_t *p = person_of(reply);
+  if (!p) return nullptr;
+  return glintoUserPrefsGeoPerms_create(JSON_getString(p, "nsid"), JSON_getGenericInteger(p, "importgeoexif", 0) != 0,
+                                        in_range(p, "geoperms", 1, 6, 6));
+}
+
+GLINTO_API glintoUserPrefsPrivacy *glintoParseUserPrefsPrivacy(const json_t *reply) noexcept {
+  const json_t *p = person_of(reply);
+  return p ? glintoUserPrefsPrivacy_create(JSON_getString(p, "nsid"), in_range(p, "privacy", 1, 5, 5)) : nullptr;
+}
+
+GLINTO_API glintoUserPrefsSafetyLevel *glintoParseUserPrefsSafetyLevel(const json_t *reply) noexcept {
+  const json_t *p = person_of(reply);
+  return p ? glintoUserPrefsSafetyLevel_create(JSON_getString(p, "nsid"), in_range(p, "safety_level", 1, 3, 1))
+           : nullptr;
+}
+
+GLINTO_API glintoUserPrefsSafeSearch *glintoParseUserPrefsSafeSearch(const json_t *reply) noexcept {
+  const json_t *p = person_of(reply);
+  return p ? glintoUserPrefsSafeSearch_create(JSON_getString(p, "nsid"), in_range(p, "safe_search", 1, 3, 1))
+           : nullptr;
+}
+
+}

@@ -1,0 +1,56 @@
+// Tickets of asynchronous uploads, from the ticket-check reply.
+#include <glinto/client/json.h>
+#include <glinto/model/records.h>
+
+#include "model/model.h"
+
+#define GLINTO_UPLOAD_TICKET_FIELDS(F, T)      \
+  F(T, INT32, Invalid, invalid, 0, GET_SET)    \
+  F(T, TEXT, PhotoId, photoId, _, GET_SET)     \
+  F(T, INT32, Status, status, 0, GET_SET)      \
+  F(T, TEXT, Ticket, ticket, _, GET_SET)
+
+struct glintoUploadTicket {
+  nobject header;
+  GLINTO_UPLOAD_TICKET_FIELDS(GLINTO_MODEL_MEMBER, glintoUploadTicket)
+};
+
+GLINTO_MODEL_TYPE(glintoUploadTicket, GLINTO_UPLOAD_TICKET_FIELDS, glinto::model::TextRule::report)
+GLINTO_MODEL_ACCESSORS(glintoUploadTicket, GLINTO_UPLOAD_TICKET_FIELDS)
+GLINTO_MODEL_LIFECYCLE(glintoUploadTicket)
+GLINTO_MODEL_COPY(glintoUploadTicket)
+GLINTO_MODEL_LIST(glintoUploadTicketList, glintoUploadTicket)
+
+extern "C" {
+
+GLINTO_API glintoUploadTicket *glintoUploadTicket_create(const char *ticketId, int32_t status, int32_t invalid,
+                                                         const char *photoId) noexcept {
+  if (!ticketId || !*ticketId) return nullptr;
+  glinto::model::Object<glintoUploadTicket> ticket(glinto::model::make<glintoUploadTicket>());
+  if (!ticket || !glinto::model::store_text(ticket.get(), &glintoUploadTicket::ticket, ticketId) ||
+      !glinto::model::store_text(ticket.get(), &glintoUploadTicket::photoId, photoId))
+    return nullptr;
+  ticket->status = status;
+  ticket->invalid = invalid;
+  return ticket.release();
+}
+
+GLINTO_API glintoUploadTicketList *glintoParseUploadTicketList(const json_t *reply) noexcept {
+  const json_t *array = json_object_get(json_object_get(reply, "uploader"), "ticket");
+  if (!json_is_array(array)) return nullptr;
+  glintoUploadTicketList *list = glintoUploadTicketList_create(static_cast<int32_t>(json_array_size(array)));
+  if (!list) return nullptr;
+  size_t i;
+  const json_t *t;
+  json_array_foreach(array, i, t) {
+    if (!json_is_object(t)) continue;
+    int32_t invalid = JSON_getGenericInteger(t, "invalid", 0) == 1 ? 1 : 0;
+    int32_t status = JSON_getGenericInteger(t, "complete", 0);
+    if (status < 0 || status > 2) status = 0;
+    glintoUploadTicketList_append(
+        list, glintoUploadTicket_create(JSON_getString(t, "id"), status, invalid, JSON_getString(t, "photoid")));
+  }
+  return list;
+}
+
+}

@@ -6,5 +6,6 @@
 #include <glinto/tidewire.h>
 #include <glinto/client.h>
 #include <glinto/model.h>
+#include <glinto/imagecache.h>
 
 #endif

@@ -1,0 +1,46 @@
+// One person's fave of a photo, and the favorites reply (read as persons).
+#include <glinto/model/annotations.h>
+
+#include "model/model.h"
+
+#define GLINTO_FAVORITE_FIELDS(F, T)          \
+  F(T, TEXT, Nsid, nsid, _, GET)              \
+  F(T, TEXT, UserName, userName, _, GET)      \
+  F(T, TEXT, Date, date, _, GET)              \
+  F(T, INT32, IconFarm, iconFarm, -1, GET)    \
+  F(T, INT32, IconServer, iconServer, -1, GET)
+
+struct glintoFavorite {
+  nobject header;
+  GLINTO_FAVORITE_FIELDS(GLINTO_MODEL_MEMBER, glintoFavorite)
+};
+
+GLINTO_MODEL_TYPE(glintoFavorite, GLINTO_FAVORITE_FIELDS, glinto::model::TextRule::lenient)
+GLINTO_MODEL_ACCESSORS(glintoFavorite, GLINTO_FAVORITE_FIELDS)
+GLINTO_MODEL_LIFECYCLE(glintoFavorite)
+GLINTO_MODEL_LIST_FIXED(GlintoFavoriteList, glintoFavorite, 16)
+
+extern "C" {
+
+GLINTO_API glintoFavorite *glintoFavorite_create(const char *nsid, const char *userName, const char *date,
+                                                 int32_t iconFarm, int32_t iconServer) noexcept {
+  if (!nsid || !*nsid) return nullptr;
+  using glinto::model::store_text;
+  glinto::model::Object<glintoFavorite> favorite(glinto::model::make<glintoFavorite>());
+  glintoFavorite *f = favorite.get();
+  if (!f || !store_text(f, &glintoFavorite::nsid, nsid) || !store_text(f, &glintoFavorite::userName, userName) ||
+      !store_text(f, &glintoFavorite::date, date))
+    return nullptr;
+  f->iconFarm = iconFarm;
+  f->iconServer = iconServer;
+  return favorite.release();
+}
+
+GLINTO_API glintoPersonList *glintoGetFavoriteList(const json_t *reply) noexcept {
+  const json_t *photo = json_object_get(reply, "photo");
+  const json_t *persons = json_object_get(photo, "person");
+  if (!json_is_object(photo) || !json_is_array(persons)) return nullptr;
+  return parseGlintoPersonListJson(persons);
+}
+
+}  // extern "C"

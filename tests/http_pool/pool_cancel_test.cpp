@@ -1,0 +1,154 @@
+// Cancellation by tag, outright and by cost, of queued and running requests.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/servers.h"
+#include "http_pool/pool_support.h"
+
+namespace {
+
+using glinto::test::JsonPtr;
+using glinto::test::TestHttpServer;
+using namespace glinto::test::pool;
+using Clock = std::chrono::steady_clock;
+
+class PoolCancel : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { server_ = new TestHttpServer(); }
+  static void TearDownTestSuite() {
+    delete server_;
+    server_ = nullptr;
+  }
+  void SetUp() override {
+    GLINTO_REQUIRE_SERVER(*server_);
+    server_->reset_log();
+    pool_ = make_pool();
+    looper_.reset(httppoollooper_create());
+    httppool_setcacher(pool_.get(), &watch_.record);
+    ASSERT_EQ(httppoollooper_addPool(looper_.get(), pool_.get()), 0);
+    ASSERT_EQ(httppoollooper_start(looper_.get()), 0);
+  }
+  void TearDown() override {
+    if (looper_ && httppoollooper_running(looper_.get())) httppoollooper_stop(looper_.get(), 1);
+  }
+  static std::string url(const std::string &path) { return server_->url(path); }
+  static std::vector<std::string> logged_queries() {
+    std::vector<std::string> out;
+    JsonPtr log = server_->log();
+    for (size_t i = 0; log && i < json_array_size(log.get()); ++i) {
+      const char *q = json_string_value(json_object_get(json_array_get(log.get(), i), "query"));
+      out.emplace_back(q ? q : "");
+    }
+    return out;
+  }
+  httprequest *tagged(const std::string &path, int32_t tag) {
+    httprequest *r = tracker_.request(url(path));
+    httprequest_settag(r, tag);
+    return r;
+  }
+  // Waits until the looper has attached n transfers.
+  bool attached(int n) {
+    for (int i = 0; i < 1000 && watch_.attached.load() < n; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return watch_.attached.load() >= n;
+  }
+
+  // A cacher without lookup: sees each transfer attach.
+  struct Watch {
+    cacher record{nullptr, &Watch::notify};
+    std::atomic<int> attached{0};
+    std::atomic<int> cancelledEvents{0};
+    static void notify(cacher *c, httprequest *, int32_t event, const char *, int32_t) {
+      auto *self = reinterpret_cast<Watch *>(c);
+      if (event == CACHER_EVENT_NETWORK) self->attached++;
+      if (event == CACHER_EVENT_CANCELLED) self->cancelledEvents++;
+    }
+  };
+
+  static TestHttpServer *server_;
+  Watch watch_;
+  Tracker tracker_;
+  Pool pool_;
+  Looper looper_;
+};
+TestHttpServer *PoolCancel::server_ = nullptr;
+
+TEST_F(PoolCancel, TagCancelsQueuedAndRunningRequestsOnce) {
+  httppool_setmaxrequests(pool_.get(), 1);
+  httprequest *slow = tagged("/bytes?n=100&stall=20&n0=slow", 5);
+  int slowId = Tracker::id_of(slow);
+  httppool_add(pool_.get(), slow);
+  ASSERT_TRUE(attached(1));
+  httppool_add(pool_.get(), tagged("/echo?q=1", 5));
+  httppool_add(pool_.get(), tagged("/echo?q=2", 5));
+  httppool_add(pool_.get(), tagged("/echo?other", 6));
+
+  auto start = Clock::now();
+  EXPECT_EQ(httppool_canceltag(pool_.get(), 5), 3);
+  ASSERT_TRUE(tracker_.wait_for(4));
+  // Outright cancellation does not wait for the stalled transfer's next progress report.
+  EXPECT_LT(Clock::now() - start, std::chrono::seconds(10));
+  EXPECT_TRUE(tracker_.not_exactly_once(4).empty());
+  for (const Completion &c : tracker_.completions()) {
+    bool other = c.id == 3;
+    EXPECT_EQ(c.status, other ? HTTPREQUEST_STATUS_SUCCEEDED : HTTPREQUEST_STATUS_CANCELLED) << c.id;
+    EXPECT_EQ(c.code, other ? 200 : -1) << c.id;
+  }
+  EXPECT_EQ(tracker_.of(slowId).status, HTTPREQUEST_STATUS_CANCELLED);
+  EXPECT_EQ(watch_.cancelledEvents.load(), 3);
+  // The queued ones never reached the server.
+  auto queries = logged_queries();
+  EXPECT_EQ(std::count(queries.begin(), queries.end(), "q=1"), 0);
+  EXPECT_EQ(std::count(queries.begin(), queries.end(), "q=2"), 0);
+  EXPECT_EQ(std::count(queries.begin(), queries.end(), "other"), 1);
+}
+
+TEST_F(PoolCancel, CostlyRequestsAreCancelledByBytesOrTime) {
+  struct Case {
+    const char *path;
+    int32_t bytes, milliseconds;
+    int32_t status;
+    std::chrono::milliseconds atLeast;
+  };
+  const Case cases[] = {
+      // More than 1000 bytes still due of an announced body: aborted at once.
+      {"/bytes?n=5000000&trickle=65536&interval=0.05", 1000, 0, HTTPREQUEST_STATUS_CANCELLED, {}},
+      // A body well inside the threshold goes on.
+      {"/bytes?n=2000&stall=0.5&stall_after=1000", 51200, 0, HTTPREQUEST_STATUS_SUCCEEDED, {}},
+      // A pure time limit on a stalled transfer.
+      {"/bytes?n=100&stall=20", 0, 700, HTTPREQUEST_STATUS_CANCELLED, std::chrono::milliseconds(700)},
+      // (0, 0) withdraws the cancellation.
+      {"/bytes?n=100&stall=0.5", 0, 0, HTTPREQUEST_STATUS_SUCCEEDED, {}},
+  };
+  int tag = 10;
+  for (const Case &c : cases) {
+    ++tag;
+    httprequest *r = tagged(c.path, tag);
+    int id = Tracker::id_of(r);
+    int before = watch_.attached.load();
+    httppool_add(pool_.get(), r);
+    ASSERT_TRUE(attached(before + 1)) << c.path;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // headers in, body under way
+    auto start = Clock::now();
+    EXPECT_EQ(httppool_canceltagifcostly(pool_.get(), tag, c.bytes, c.milliseconds), 1) << c.path;
+    ASSERT_TRUE(tracker_.wait_for(tracker_.completed() + 1)) << c.path;
+    EXPECT_EQ(tracker_.of(id).status, c.status) << c.path;
+    EXPECT_GE(Clock::now() - start, c.atLeast) << c.path;
+  }
+}
+
+TEST_F(PoolCancel, QueuedCostlyRequestIsDroppedBeforeItStarts) {
+  httppool_setmaxrequests(pool_.get(), 1);
+  httppool_add(pool_.get(), tagged("/echo?delay=0.5&first", 1));
+  ASSERT_TRUE(attached(1));
+  httprequest *queued = tagged("/echo?second", 2);
+  int id = Tracker::id_of(queued);
+  httppool_add(pool_.get(), queued);
+  // A photo-style cancellation: a queued request is dropped whatever the thresholds.
+  EXPECT_EQ(httppool_canceltagifcostly(pool_.get(), 2, 51200, 1500), 1);
+  ASSERT_TRUE(tracker_.wait_for(2));
+  EXPECT_EQ(tracker_.of(id).status, HTTPREQUEST_STATUS_CANCELLED);
+  EXPECT_EQ(logged_queries(), (std::vector<std::string>{"delay=0.5&first"}));
+}
+
+}  // namespace

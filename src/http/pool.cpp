@@ -60,11 +60,12 @@ bool RequestSet::insert(httprequest *request) noexcept {
   return ok;
 }
 
-void RequestSet::erase(httprequest *request) noexcept {
-  if (!map_) return;
+bool RequestSet::erase(httprequest *request) noexcept {
+  if (!map_) return false;
   Nhashmap_lock(map_);
-  Nhashmap_removekey(map_, &request, sizeof request);
+  bool removed = Nhashmap_removekey(map_, &request, sizeof request) == 0;
   Nhashmap_unlock(map_);
+  return removed;
 }
 
 int32_t RequestSet::size() const noexcept {

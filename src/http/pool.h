@@ -55,7 +55,7 @@ class RequestSet {
 
   bool valid() const noexcept { return map_ != nullptr; }
   bool insert(httprequest *request) noexcept;
-  void erase(httprequest *request) noexcept;
+  bool erase(httprequest *request) noexcept;  // false when it was not there
   int32_t size() const noexcept;
   // Calls f(request) for each member; f must not change the set.
   template <typename F>

@@ -77,7 +77,11 @@ void lookup_done(httprequest *request, int32_t retry, void *context) noexcept {
   if (!pool || !request) return;
   try {
     std::lock_guard lock(pool->mutex);
-    pool->lookupSet.erase(request);
+    // A second answer for the same lookup would queue the request twice.
+    if (!pool->lookupSet.erase(request)) {
+      glinto::log_error(tidewire::kPoolLogTag, "lookup answered for a request not being looked up");
+      return;
+    }
     pool->lookupsInFlight--;
     if (retry) {
       pool->cacheQueue.put(request);
@@ -183,8 +187,11 @@ GLINTO_API int32_t httppool_runcache(httppool *pool) noexcept {
         tidewire::pool_queue_for_network(pool, request);
         continue;
       }
+      if (!pool->lookupSet.insert(request)) {  // out of memory: skip the cacher
+        tidewire::pool_queue_for_network(pool, request);
+        continue;
+      }
       pool->lookupsInFlight++;
-      pool->lookupSet.insert(request);
       lock.unlock();
       record->lookup(record, request, lookup_done, pool);
       tidewire::pool_drain_missed(pool);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/servers.h"
+#include "http/pool.h"
 #include "http_pool/pool_support.h"
 
 namespace {
@@ -104,6 +105,34 @@ TEST_F(PoolQueue, SettingsAndNullHandles) {
   EXPECT_EQ(httppool_fdset(nullptr, nullptr, nullptr, nullptr, nullptr), -1);
   EXPECT_EQ(httppool_getuseragent(nullptr), nullptr);
   EXPECT_EQ(httppool_release(nullptr), 0);
+}
+
+// Two requests whose addresses agree in their low four bytes are still two members.
+TEST(PoolRequestSet, KeysUseTheWholePointer) {
+  if (sizeof(void *) < 8) GTEST_SKIP() << "32-bit pointers";
+  tidewire::RequestSet set(50);
+  auto *a = reinterpret_cast<httprequest *>(uintptr_t{0x0000000100001000});
+  auto *b = reinterpret_cast<httprequest *>(uintptr_t{0x0000000200001000});
+  ASSERT_TRUE(set.insert(a));
+  ASSERT_TRUE(set.insert(b));
+  EXPECT_EQ(set.size(), 2);
+  EXPECT_TRUE(set.erase(b));
+  EXPECT_FALSE(set.erase(b));
+  std::vector<httprequest *> left;
+  set.for_each([&](httprequest *r) { left.push_back(r); });
+  EXPECT_EQ(left, std::vector<httprequest *>{a});
+}
+
+// Start-up races from many threads settle on one initialisation.
+TEST(PoolStartUp, OnceFromManyThreads) {
+  std::vector<std::thread> threads;
+  std::atomic<int> ready{0};
+  for (int i = 0; i < 8; ++i)
+    threads.emplace_back([&] {
+      if (httppool_init() == 0) ready++;
+    });
+  for (auto &t : threads) t.join();
+  EXPECT_EQ(ready.load(), 8);
 }
 
 TEST_F(PoolQueue, PriorityRequestsJumpAheadLatestFirst) {

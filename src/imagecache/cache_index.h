@@ -32,6 +32,10 @@ struct CacheEntry {
 };
 static_assert(std::is_standard_layout_v<CacheEntry>, "entries are found from their node by a cast");
 
+// Frees what every entry holds: its key and, while downloading, its waiter queue with the
+// waiters in it (their lookups are not answered). For the caches' destroy hooks.
+void release_entry_common(CacheEntry *entry) noexcept;
+
 // What differs between the caches when an entry goes.
 struct CacheHooks {
   // An evicted entry that still had its key, after the key left the map (the disk cache

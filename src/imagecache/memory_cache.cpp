@@ -1,0 +1,55 @@
+// The memory cache's life: creation, statistics, release.
+#include "imagecache/memory_cache.h"
+
+#include <glinto/corva/array.h>
+
+#include <memory>
+#include <new>
+
+namespace glinto::imagecache {
+
+namespace {
+
+void destroy_entry(void *, CacheEntry *entry) noexcept {
+  std::unique_ptr<MemoryEntry> memory(static_cast<MemoryEntry *>(entry));
+  Nbuffer_fini(memory->body);
+  if (memory->data) nobject_release(memory->data);
+  release_entry_common(memory.get());
+}
+
+}  // namespace
+
+bool memory_cache_idle(const staticimagecache *cache) noexcept {
+  return !cache || (cache->downloads == 0 && cache->promotions == 0);
+}
+
+}  // namespace glinto::imagecache
+
+extern "C" {
+
+GLINTO_API staticimagecache *staticimagecache_create(uint32_t limit, int32_t history, cacher *next) noexcept {
+  std::unique_ptr<staticimagecache> cache(new (std::nothrow) staticimagecache);
+  if (!cache) return nullptr;
+  glinto::imagecache::CacheHooks hooks;
+  hooks.destroy = glinto::imagecache::destroy_entry;
+  hooks.owner = cache.get();
+  if (!cache->index.init(history != 0, limit, hooks)) return nullptr;
+  cache->next = next;
+  return cache.release();
+}
+
+GLINTO_API cacher *staticimagecache_cacher(staticimagecache *cache) noexcept {
+  return cache ? &cache->record : nullptr;
+}
+
+GLINTO_API imagecachestats staticimagecache_telemetry(const staticimagecache *cache) noexcept {
+  return cache ? cache->index.stats : imagecachestats{};
+}
+
+GLINTO_API void staticimagecache_release(staticimagecache *cache) noexcept {
+  if (!cache) return;
+  cache->index.release();
+  delete cache;
+}
+
+}  // extern "C"

@@ -1,0 +1,103 @@
+// Notifications from the notification reply: one per item, or one per invitation.
+#include <glinto/client/json.h>
+#include <glinto/model/activity.h>
+
+#include <cstring>
+
+#include "model/model.h"
+
+namespace {
+
+using glinto::model::List;
+using glinto::model::Object;
+
+// What an item is about; each notification made from the item retains what it needs,
+// and the holder gives up the item's own references when it goes.
+struct Subject {
+  Object<glintoPhoto> photo;
+  Object<glintoPhotoSet> photoset;
+  Object<glintoPerson> person;
+  Object<glintoGroup> group;
+
+  explicit Subject(const char *type, const json_t *item) noexcept {
+    if (std::strcmp(type, "photo") == 0)
+      photo.reset(parseGlintoPhotoJson(item));
+    else if (std::strcmp(type, "photoset") == 0)
+      photoset.reset(parsePhotoSetJson(item));
+    else if (std::strcmp(type, "person") == 0)
+      person.reset(parseGlintoPersonJson(item));
+    else if (std::strcmp(type, "group") == 0)
+      group.reset(glintoParseActivityGroup(item));
+  }
+
+  // Fresh objects are held here with a retain of our own, so that handing them to any
+  // number of notifications and then letting go leaves exactly the notifications' counts.
+  void hold() noexcept {
+    if (photo) glintoPhoto_retain(photo.get());
+    if (photoset) glintoPhotoSet_retain(photoset.get());
+    if (person) glintoPerson_retain(person.get());
+    if (group) glintoGroup_retain(group.get());
+  }
+};
+
+glintoNotification *make(const char *type, const Subject &subject, GlintoEventList *events) noexcept {
+  glintoNotification *n = glintoNotification_create(type);
+  if (!n) return nullptr;
+  glintoNotification_setPhoto(n, subject.photo.get());
+  glintoNotification_setPhotoSet(n, subject.photoset.get());
+  glintoNotification_setPerson(n, subject.person.get());
+  glintoNotification_setGroup(n, subject.group.get());
+  glintoNotification_setEvents(n, events);
+  return n;
+}
+
+bool is_invitation(const char *type, const GlintoEventList *events) noexcept {
+  if (std::strcmp(type, "photo") != 0 || GlintoEventList_length(events) == 0) return false;
+  const char *first = glintoEvent_getType(GlintoEventList_get(events, 0));
+  return first && std::strcmp(first, "group_invite") == 0;
+}
+
+void add_item(GlintoNotificationList *list, const json_t *item) noexcept {
+  const char *type = JSON_getString(item, "type");
+  if (!type) return;
+  Subject subject(type, item);
+  subject.hold();
+  List events(glintoGetEventList(json_object_get(item, "activity")));
+  if (!events) return;
+  if (is_invitation(type, events.get())) {
+    // One notification per invitation, so that each can be accepted or declined alone.
+    int32_t count = GlintoEventList_length(events.get());
+    for (int32_t i = 0; i < count; i++) {
+      glintoEvent *event = GlintoEventList_get(events.get(), i);
+      List one(GlintoEventList_create());
+      if (!one || GlintoEventList_append(one.get(), event) != 0) continue;
+      GlintoNotificationList_append(list, make(type, subject, one.release()));
+    }
+  } else {
+    GlintoNotificationList_append(list, make(type, subject, events.release()));
+  }
+}
+
+}  // namespace
+
+extern "C" {
+
+GLINTO_API glintoGroup *glintoParseActivityGroup(const json_t *item) noexcept {
+  return glintoGroup_create(JSON_getString(item, "id"), JSON_getString(item, "name"), nullptr,
+                            JSON_getInteger(item, "iconfarm", -1), JSON_getGenericInteger(item, "iconserver", -1),
+                            -1, -1, -1);
+}
+
+GLINTO_API GlintoNotificationList *glintoGetNotificationList(const json_t *reply) noexcept {
+  const json_t *items = json_object_get(reply, "items");
+  const json_t *rows = json_object_get(items, "item");
+  if (!json_is_object(items) || !json_is_array(rows)) return nullptr;
+  List list(GlintoNotificationList_create());
+  if (!list) return nullptr;
+  size_t index;
+  const json_t *item;
+  json_array_foreach(rows, index, item) add_item(list.get(), item);
+  return list.release();
+}
+
+}

@@ -7,5 +7,6 @@
 #include <glinto/client.h>
 #include <glinto/model.h>
 #include <glinto/imagecache.h>
+#include <glinto/api.h>
 
 #endif

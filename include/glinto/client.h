@@ -3,6 +3,9 @@
 #define GLINTO_CLIENT_H
 
 #include <glinto/tidewire.h>
+#include <glinto/client/env.h>
+#include <glinto/client/call.h>
 #include <glinto/client/json.h>
+#include <glinto/client/login.h>
 
 #endif

@@ -14,6 +14,7 @@
 #include <jansson.h>
 #include <glinto/export.h>
 #include <glinto/corva/array.h>
+#include <glinto/corva/memory.h>
 #include <glinto/model/person.h>
 #include <glinto/model/records.h>
 #include <glinto/model/annotations.h>

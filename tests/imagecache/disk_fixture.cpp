@@ -1,0 +1,225 @@
+#include "imagecache/disk_fixture.h"
+
+#include <glinto/tidewire/oauth.h>
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+namespace glinto::test::disk {
+
+namespace {
+
+std::string path_of(const std::string &url) {
+  size_t scheme = url.find("://");
+  size_t slash = url.find('/', scheme == std::string::npos ? 0 : scheme + 3);
+  return slash == std::string::npos ? "/" : url.substr(slash);
+}
+
+struct Pending {
+  Result *result;
+  size_t *completed;
+};
+
+int32_t on_done(httprequest *request) {
+  auto *pending = static_cast<Pending *>(httprequest_getprivate(request));
+  pending->result->status = httprequest_status(request);
+  pending->result->code = httprequest_getcode(request);
+  pending->result->fromCache = httprequest_fromcache(request) == 1;
+  int32_t length = 0;
+  const char *body = httprequest_getcontent(request, &length);
+  if (body) pending->result->body.assign(body, static_cast<size_t>(length));
+  ++*pending->completed;
+  return 0;
+}
+
+std::map<std::string, ChildRole> &roles() {
+  static std::map<std::string, ChildRole> all;
+  return all;
+}
+
+constexpr const char *kRoleVariable = "GLINTO_DISKCACHE_ROLE";
+constexpr const char *kArgumentPrefix = "GLINTO_DISKCACHE_ARG_";
+
+// Runs before the first test: a child plays its role and leaves.
+class ChildEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    const char *role = std::getenv(kRoleVariable);
+    if (!role) return;
+    std::map<std::string, std::string> arguments;
+    size_t prefix = std::strlen(kArgumentPrefix);
+    for (char **variable = environ; *variable; ++variable) {
+      std::string text(*variable);
+      size_t equals = text.find('=');
+      if (text.compare(0, prefix, kArgumentPrefix) == 0 && equals != std::string::npos)
+        arguments[text.substr(prefix, equals - prefix)] = text.substr(equals + 1);
+    }
+    auto found = roles().find(role);
+    int status = found == roles().end() ? 99 : found->second(arguments);
+    std::fflush(stdout);
+    std::_Exit(status);
+  }
+};
+
+[[maybe_unused]] ::testing::Environment *const child_environment =
+    ::testing::AddGlobalTestEnvironment(new ChildEnvironment);
+
+}  // namespace
+
+std::vector<std::string> image_urls(const PhotoService &service, size_t count, std::string_view suffix) {
+  std::vector<std::string> urls;
+  httprequest *request = httprequest_create(service.url("rest").c_str());
+  urlparams *params = httprequest_getParams(request);
+  urlparams_add(params, "method", "glinto.photos.search");
+  urlparams_add(params, "format", "json");
+  urlparams_add(params, "nojsoncallback", "1");
+  urlparams_addint(params, "per_page", static_cast<int32_t>(count));
+  httprequest_oauthSign(request, service.consumer().key.c_str(), service.consumer().secret.c_str(), nullptr, nullptr);
+  int32_t length = 0;
+  const char *body = httprequest_getRequest(nullptr, request, &length);
+  json_error_t error;
+  JsonPtr reply(body ? json_loadb(body, static_cast<size_t>(length), 0, &error) : nullptr);
+  httprequest_release(request);
+  size_t i;
+  json_t *photo;
+  std::string base = service.url("static");
+  json_array_foreach(json_object_get(json_object_get(reply.get(), "photos"), "photo"), i, photo) {
+    const char *id = json_string_value(json_object_get(photo, "id"));
+    const char *server = json_string_value(json_object_get(photo, "server"));
+    const char *secret = json_string_value(json_object_get(photo, "secret"));
+    json_int_t farm = json_integer_value(json_object_get(photo, "farm"));
+    if (!id || !server || !secret) continue;
+    urls.push_back(base + std::to_string(farm) + "/" + server + "/" + id + "_" + secret +
+                   (suffix.empty() ? "" : "_" + std::string(suffix)) + ".jpg");
+    if (urls.size() == count) break;
+  }
+  return urls;
+}
+
+int network_hits(const PhotoService &service, int64_t since, const std::string &url) {
+  std::string path = path_of(url);
+  JsonPtr log = service.requests(since, path);
+  if (!log) return -1;
+  int hits = 0;
+  size_t i;
+  json_t *entry;
+  json_array_foreach(log.get(), i, entry) {
+    const char *logged = json_string_value(json_object_get(entry, "path"));
+    if (logged && path == logged) hits++;
+  }
+  return hits;
+}
+
+bool arm_image_fault(const PhotoService &service, const std::string &url, const std::string &kind, int ms,
+                     int bytes) {
+  JsonPtr spec(json_pack("{s:s, s:i, s:i, s:s, s:i}", "kind", kind.c_str(), "ms", ms, "bytes", bytes, "path",
+                         path_of(url).c_str(), "count", 1));
+  return spec && service.arm_fault(spec.get());
+}
+
+PhotoPool::PhotoPool(cacher *cacher) : pool_(httppool_create()) { httppool_setcacher(pool_, cacher); }
+
+PhotoPool::~PhotoPool() { httppool_release(pool_); }
+
+std::vector<Result> PhotoPool::get(const std::vector<std::string> &urls, int32_t hints) {
+  std::vector<Result> results(urls.size());
+  std::vector<Pending> pending(urls.size());
+  size_t completed = 0;
+  for (size_t i = 0; i < urls.size(); i++) {
+    pending[i] = {&results[i], &completed};
+    httprequest *request = httprequest_create(urls[i].c_str());
+    httprequest_setcachehints(request, hints);
+    httprequest_setprivate(request, &pending[i]);
+    httprequest_setcallback(request, on_done);
+    httppool_add(pool_, request);
+  }
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (completed < urls.size() && std::chrono::steady_clock::now() < deadline) httppool_step(pool_, -1);
+  EXPECT_EQ(completed, urls.size()) << "requests still running after 60 s";
+  return results;
+}
+
+std::string name_of(const std::string &url) {
+  char name[imagecache::kNameSize] = {};
+  imagecache::disk_name(url.c_str(), name);
+  return name;
+}
+
+std::string cache_file(const std::string &root, const std::string &url) { return root + "/cache/" + name_of(url); }
+
+std::vector<std::string> list_dir(const std::string &path) {
+  std::vector<std::string> names;
+  DIR *dir = ::opendir(path.c_str());
+  if (!dir) return names;
+  while (dirent *item = ::readdir(dir))
+    if (std::strcmp(item->d_name, ".") != 0 && std::strcmp(item->d_name, "..") != 0) names.push_back(item->d_name);
+  ::closedir(dir);
+  return names;
+}
+
+int mode_of(const std::string &path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : -1;
+}
+
+bool eventually(const std::function<bool()> &condition, std::chrono::milliseconds timeout) {
+  auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
+
+RegisterChildRole::RegisterChildRole(const std::string &name, ChildRole role) { roles()[name] = std::move(role); }
+
+bool start_child(Subprocess &child, const std::string &role, const std::map<std::string, std::string> &arguments,
+                 std::string *error) {
+  char self[4096];
+  ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
+  if (length <= 0) {
+    if (error) *error = "cannot find this program";
+    return false;
+  }
+  self[length] = '\0';
+  Subprocess::Options options;
+  // Any selected test will do: the role runs before the first one.
+  options.argv = {self, "--gtest_filter=*"};
+  options.env.push_back({kRoleVariable, role});
+  for (const auto &[key, value] : arguments) options.env.push_back({kArgumentPrefix + key, value});
+  return child.start(options, error);
+}
+
+std::map<std::string, std::string> child_report(Subprocess &child, std::chrono::milliseconds timeout) {
+  std::map<std::string, std::string> report;
+  auto deadline = std::chrono::steady_clock::now() + timeout;
+  auto left = [&] {
+    auto rest = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    return std::max(rest, std::chrono::milliseconds(0));
+  };
+  while (auto line = child.read_line(left())) {
+    static const std::string mark = "disk-report ";
+    size_t equals = line->find('=');
+    if (line->compare(0, mark.size(), mark) == 0 && equals != std::string::npos)
+      report[line->substr(mark.size(), equals - mark.size())] = line->substr(equals + 1);
+    if (std::chrono::steady_clock::now() >= deadline) break;
+  }
+  return report;
+}
+
+void report(const std::string &key, const std::string &value) {
+  std::printf("disk-report %s=%s\n", key.c_str(), value.c_str());
+  std::fflush(stdout);
+}
+
+}  // namespace glinto::test::disk

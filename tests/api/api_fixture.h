@@ -95,6 +95,7 @@ struct ApiRow {
   Wire wire = Wire::get;
   int32_t lowSpeedTime = 15;
   std::function<void(const json_t *reply)> check = {};
+  bool accepted = true;  // false: the service is expected to answer "stat" "fail" (the wire still counts)
 };
 
 inline std::string dump(const json_t *json) {
@@ -216,8 +217,12 @@ class ApiTest : public ::testing::Test {
     std::stable_sort(sent.begin(), sent.end());
     std::stable_sort(wanted.begin(), wanted.end());
     EXPECT_EQ(sent, wanted) << "signed: " << pairs_text(s.params);
-    EXPECT_EQ(s.code, 200);
-    EXPECT_TRUE(s.accepted) << "the service did not accept the call: " << dump(s.reply.get());
+    if (row.accepted) {
+      EXPECT_EQ(s.code, 200);
+      EXPECT_TRUE(s.accepted) << "the service did not accept the call: " << dump(s.reply.get());
+    } else {
+      EXPECT_FALSE(s.accepted) << "the service accepted the call";
+    }
     if (row.check && s.reply) row.check(s.reply.get());
   }
 

@@ -69,7 +69,8 @@ int32_t Recorder::callback(glintoEnv *, httprequest *request, json_t *json, void
   const char *body = httprequest_getcontent(request, &length);
   if (body) c.body.assign(body, static_cast<size_t>(length));
   c.has_json = json != nullptr;
-  if (json) c.json.reset(json_incref(json));
+  // A copy of its own: the reply's reference count belongs to the looper thread.
+  if (json) c.json.reset(json_deep_copy(json));
   c.request = request;
   c.lowSpeedTime = static_cast<uint32_t>(request->lowSpeedTime);
   c.pool = request->pool;

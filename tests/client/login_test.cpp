@@ -132,7 +132,13 @@ TEST_P(LoginTest, ChainStoresTheTokenPair) {
   ASSERT_NE(glintoEnv_apiCall(env(), "glinto.prefs.getGeoPerms", nullptr, Recorder::callback, &recorder), nullptr);
   ASSERT_TRUE(env_->run_until([&] { return recorder.count() == 1; }));
   EXPECT_EQ(recorder.at(0).code, 200) << recorder.at(0).body;
-  expect_no_secret(log, {user.token});
+  // Neither the partner token nor the session cookies reach the log either.
+  std::vector<std::string> session = {user.token};
+  for (const json_t *entry : {cookies, oauth})
+    for (const auto &[name, value] : logged_params(entry))
+      if (name == "token" || name == "N" || name == "T") session.push_back(value);
+  EXPECT_EQ(session.size(), 4u);
+  expect_no_secret(log, session);
   EXPECT_TRUE(log.lines().empty());
 }
 

@@ -9,7 +9,10 @@
  * receives the decoded reply, or null when the body is missing or not JSON. The JSON
  * value is freed when the callback returns (json_incref keeps it); the request's
  * status, code, body and telemetry are readable meanwhile; the callback must not
- * release the request. */
+ * release the request, and may start new calls.
+ *
+ * The calls take the environment's mutex while they copy its endpoint and
+ * credentials: a caller that holds glintoEnv_lock must let go before calling. */
 #ifndef GLINTO_CLIENT_CALL_H
 #define GLINTO_CLIENT_CALL_H
 

@@ -8,7 +8,8 @@
  * glintoEnv_setToken; a failed last step clears the stored pair. The completion is
  * called exactly once per started chain, on the thread that drives the API pool,
  * with 1 when the pair was stored and 0 on any failure. The password goes only to
- * the login host, over HTTPS; nothing of it or of the tokens is ever logged. */
+ * the login host, over HTTPS; nothing of it or of the tokens is ever logged.
+ * Like the service calls, the steps take the environment's mutex themselves. */
 #ifndef GLINTO_CLIENT_LOGIN_H
 #define GLINTO_CLIENT_LOGIN_H
 

@@ -63,6 +63,9 @@ void staticimagediskcache::discard(glinto::imagecache::DiskEntry *entry) noexcep
   entry->tmpFile = false;
   index.stats.word[IMAGECACHE_STAT_DISCARDED]++;
   glinto::imagecache::stats_add64(index.stats, IMAGECACHE_STAT_BYTES_DISCARDED, entry->size);
-  // The entry stays on its list, its size counted, until a trim evicts the shell.
+  // Its bytes are gone from the disk, so they leave the size at once; the empty shell stays
+  // on its list until a trim evicts it.
+  index.shrink(entry->size);
+  entry->size = 0;
   index.forget(entry);
 }

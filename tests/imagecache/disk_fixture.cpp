@@ -89,6 +89,7 @@ std::vector<std::string> image_urls(const PhotoService &service, size_t count, s
   const char *body = httprequest_getRequest(nullptr, request, &length);
   json_error_t error;
   JsonPtr reply(body ? json_loadb(body, static_cast<size_t>(length), 0, &error) : nullptr);
+  if (!reply) ADD_FAILURE() << "photo search failed: " << (body ? std::string(body, length) : "no body");
   httprequest_release(request);
   size_t i;
   json_t *photo;

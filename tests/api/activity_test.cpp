@@ -41,9 +41,9 @@ std::function<void(const json_t *)> notifications(int maxEvents) {
   };
 }
 
-using ActivityTest = ApiTest;
+using ApiActivityTest = ApiTest;
 
-TEST_F(ActivityTest, FeedsSendPagingAsGiven) {
+TEST_F(ApiActivityTest, FeedsSendPagingAsGiven) {
   const ApiRow rows[] = {
       {"contacts' activity, page 0 unclamped", GLINTO_CALL(glintoActivityContactsPhotos, 0, 10),
        "glinto.activity.getContactsPhotos", {{"per_page", "10"}, {"page", "0"}, {"extras", kExtras}}, Wire::get, 15,

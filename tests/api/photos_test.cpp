@@ -39,9 +39,9 @@ std::vector<std::string> raw_tags(const json_t *reply) {
   return out;
 }
 
-using PhotosTest = ApiTest;
+using ApiPhotosTest = ApiTest;
 
-TEST_F(PhotosTest, EachBuilderSendsItsParametersInOrder) {
+TEST_F(ApiPhotosTest, EachBuilderSendsItsParametersInOrder) {
   static const char *const views[] = {"5014", "5015"};
   // Rows change the service's photos, so their order matters: deletion comes last.
   const ApiRow rows[] = {
@@ -137,7 +137,7 @@ TEST_F(PhotosTest, EachBuilderSendsItsParametersInOrder) {
   EXPECT_FALSE(gone.accepted);
 }
 
-TEST_F(PhotosTest, MissingRequiredArgumentsSendNothing) {
+TEST_F(ApiPhotosTest, MissingRequiredArgumentsSendNothing) {
   static const char *const views[] = {"5014"};
   const std::pair<const char *, Builder> refused[] = {
       {"info without id", GLINTO_CALL(glintoPhotoGetInfo, nullptr, "s", "o", "c")},
@@ -168,7 +168,7 @@ TEST_F(PhotosTest, MissingRequiredArgumentsSendNothing) {
   for (const auto &[label, builder] : refused) expect_refused(builder, label);
 }
 
-TEST_F(PhotosTest, OptionalArgumentsAndNullsThatAreSent) {
+TEST_F(ApiPhotosTest, OptionalArgumentsAndNullsThatAreSent) {
   // Info with secret and guest pass: all three follow the id, the extras come last.
   Sent info = run(GLINTO_CALL(glintoPhotoGetInfo, "5014", "abc", "10000002@N01", "c0de"), unsigned_env());
   EXPECT_EQ(info.names(), (std::vector<std::string>{"photo_id", "secret", "gp_owner", "gp_code", "extras"}));
@@ -182,7 +182,7 @@ TEST_F(PhotosTest, OptionalArgumentsAndNullsThatAreSent) {
   EXPECT_TRUE(report.accepted);
 }
 
-TEST_F(PhotosTest, TagsAddedCanBeRemovedByTheirId) {
+TEST_F(ApiPhotosTest, TagsAddedCanBeRemovedByTheirId) {
   Sent added = run(GLINTO_CALL(glintoPhotoAddTags, "5002", "lantern"));
   ASSERT_TRUE(added.accepted);
   std::string id;
@@ -200,7 +200,7 @@ TEST_F(PhotosTest, TagsAddedCanBeRemovedByTheirId) {
   EXPECT_EQ(std::find(left.begin(), left.end(), "lantern"), left.end());
 }
 
-TEST_F(PhotosTest, VideoStreamsNeedTheVideosSecret) {
+TEST_F(ApiPhotosTest, VideoStreamsNeedTheVideosSecret) {
   Sent info = run(GLINTO_CALL(glintoPhotoGetInfo, "5008", nullptr, nullptr, nullptr));
   glintoPhoto *video = glintoParsePhoto(info.reply.get());
   ASSERT_NE(video, nullptr);
@@ -215,7 +215,7 @@ TEST_F(PhotosTest, VideoStreamsNeedTheVideosSecret) {
               }});
 }
 
-TEST(BatchTimeout, FifteenSecondsAndHalfASecondPerPhoto) {
+TEST(ApiBatchTimeout, FifteenSecondsAndHalfASecondPerPhoto) {
   const std::pair<const char *, int32_t> cases[] = {
       {nullptr, 15}, {"", 15}, {"1", 15}, {"1,2", 16}, {"1,2,3", 16}, {"1,2,3,4", 17}, {"1,2,3,4,5,6,7,8,9,10", 20},
   };

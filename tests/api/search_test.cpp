@@ -45,9 +45,9 @@ std::function<void(const json_t *)> photos(int count, const char *owner = nullpt
   };
 }
 
-using SearchTest = ApiTest;
+using ApiSearchTest = ApiTest;
 
-TEST_F(SearchTest, EachBuilderSendsItsParametersInOrder) {
+TEST_F(ApiSearchTest, EachBuilderSendsItsParametersInOrder) {
   const ApiRow rows[] = {
       {"search clamps paging", GLINTO_CALL(glintoSearch, "harbour", 0, -5), "glinto.photos.search",
        {{"page", "1"}, {"per_page", "1"}, {"extras", kExtras}, {"text", "harbour"}}, Wire::get, 15, photos(1)},
@@ -148,7 +148,7 @@ TEST_F(SearchTest, EachBuilderSendsItsParametersInOrder) {
   for (const ApiRow &row : rows) expect_row(row);
 }
 
-TEST_F(SearchTest, MissingRequiredArgumentsSendNothing) {
+TEST_F(ApiSearchTest, MissingRequiredArgumentsSendNothing) {
   expect_refused(GLINTO_CALL(glintoPeoplePhotos, nullptr, 1, 1), "people photos");
   expect_refused(GLINTO_CALL(glintoGetPublicPhotos, nullptr, 1, 1), "public photos");
   expect_refused(GLINTO_CALL(glintoGetGroupsPoolPhotos, nullptr, kAlice, 1, 1), "group pool");
@@ -156,20 +156,20 @@ TEST_F(SearchTest, MissingRequiredArgumentsSendNothing) {
   expect_refused(GLINTO_CALL(glintoActivityBatchPhotos, nullptr, 1, 1), "activity batch");
 }
 
-TEST_F(SearchTest, ProfilePhotosSendANullUserEmpty) {
+TEST_F(ApiSearchTest, ProfilePhotosSendANullUserEmpty) {
   Sent s = run(GLINTO_CALL(glintoGetProfilePhotos, nullptr, 0, 1, 1), unsigned_env());
   EXPECT_EQ(s.names(), (std::vector<std::string>{"per_page", "page", "public_only", "user_id", "extras"}));
   EXPECT_EQ(s.value("user_id"), "");
   EXPECT_EQ(s.value("public_only"), "0");
 }
 
-TEST_F(SearchTest, DefaultExtrasAreOneConstant) {
+TEST_F(ApiSearchTest, DefaultExtrasAreOneConstant) {
   EXPECT_EQ(glinto_photo_defaultExtras(), kExtras);
   EXPECT_EQ(glinto_photo_defaultExtras(), glinto_photo_defaultExtras());
 }
 
 // Runs in a directory of its own: the callback writes under the current directory.
-class SearchCallbackTest : public ApiTest {
+class ApiSearchCallbackTest : public ApiTest {
  protected:
   void SetUp() override {
     ApiTest::SetUp();
@@ -186,7 +186,7 @@ class SearchCallbackTest : public ApiTest {
   std::filesystem::path old_;
 };
 
-TEST_F(SearchCallbackTest, DownloadsEachPhotosSmallImageIntoNumberedFiles) {
+TEST_F(ApiSearchCallbackTest, DownloadsEachPhotosSmallImageIntoNumberedFiles) {
   EXPECT_EQ(glintoSearchCB(env(), nullptr, nullptr, nullptr), -1);
   const int32_t before = glinto::api::search_callback_downloads();
   const int64_t bytesBefore = glinto::api::search_callback_bytes();
@@ -195,16 +195,27 @@ TEST_F(SearchCallbackTest, DownloadsEachPhotosSmallImageIntoNumberedFiles) {
   while (glinto::api::search_callback_downloads() < before + 3 && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   ASSERT_EQ(glinto::api::search_callback_downloads(), before + 3);
-  // Let the last write finish (the counter moves first).
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  int64_t total = 0;
-  for (int n = before + 1; n <= before + 3; ++n) {
-    std::string image = read_file(dir_.file("data/photo" + std::to_string(n) + ".jpg"));
-    ASSERT_GE(image.size(), 3u) << n;
-    EXPECT_EQ(image.substr(0, 2), "\xFF\xD8") << "not a JPEG: file " << n;
-    total += static_cast<int64_t>(image.size());
+  // The counters move before each file is written: wait until the files hold every byte counted.
+  const auto read_all = [&] {
+    std::vector<std::string> images;
+    for (int n = before + 1; n <= before + 3; ++n)
+      images.push_back(read_file(dir_.file("data/photo" + std::to_string(n) + ".jpg")));
+    return images;
+  };
+  std::vector<std::string> images;
+  int64_t total = -1;
+  while (std::chrono::steady_clock::now() < deadline) {
+    images = read_all();
+    total = 0;
+    for (const std::string &image : images) total += static_cast<int64_t>(image.size());
+    if (total == glinto::api::search_callback_bytes() - bytesBefore) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  EXPECT_EQ(glinto::api::search_callback_bytes() - bytesBefore, total);
+  EXPECT_EQ(total, glinto::api::search_callback_bytes() - bytesBefore);
+  for (const std::string &image : images) {
+    ASSERT_GE(image.size(), 3u);
+    EXPECT_EQ(image.substr(0, 2), "\xFF\xD8") << "not a JPEG";
+  }
   // The images were asked for at the small size.
   JsonPtr log = service().requests(0);
   int small = 0;
@@ -217,7 +228,7 @@ TEST_F(SearchCallbackTest, DownloadsEachPhotosSmallImageIntoNumberedFiles) {
   EXPECT_EQ(small, 3);
 }
 
-TEST_F(SearchCallbackTest, AnErrorPageIsNoPhoto) {
+TEST_F(ApiSearchCallbackTest, AnErrorPageIsNoPhoto) {
   const int32_t before = glinto::api::search_callback_downloads();
   // A photo whose image the service does not have: its static address answers 404.
   json_t *reply = json_loads(

@@ -66,11 +66,12 @@ void release_entry_common(CacheEntry *entry) noexcept {
   entry->downloader = nullptr;
 }
 
-bool CacheIndex::init(bool withHistory, uint32_t limit, CacheHooks entryHooks) noexcept {
+bool CacheIndex::init(bool withHistory, uint32_t limit, CacheHooks entryHooks, int32_t expectedEntries,
+                      int32_t expectedHistory) noexcept {
   hooks = entryHooks;
   set_limit(limit);
-  entries = Nhashmap_create(100);
-  if (entries && withHistory) history = Nhashmap_create(500);
+  entries = Nhashmap_create(expectedEntries);
+  if (entries && withHistory) history = Nhashmap_create(expectedHistory);
   if (!entries || (withHistory && !history)) {
     Nhashmap_release(entries);
     entries = nullptr;

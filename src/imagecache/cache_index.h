@@ -64,9 +64,11 @@ struct CacheIndex {
   imagecachestats stats{};
   CacheHooks hooks{};
 
-  // Creates the key map (100 keys) and, when asked, the history (500 keys); false when
-  // memory runs out (whatever was made is released again).
-  bool init(bool withHistory, uint32_t limit, CacheHooks entryHooks) noexcept;
+  // Creates the key map and, when asked, the history, with buckets for the given numbers
+  // of keys (the maps never grow: more keys only make longer chains); false when memory
+  // runs out (whatever was made is released again).
+  bool init(bool withHistory, uint32_t limit, CacheHooks entryHooks, int32_t expectedEntries = 100,
+            int32_t expectedHistory = 500) noexcept;
   // Frees every entry on both lists (through hooks.destroy, also entries still
   // downloading: their waiters are dropped without a call), the key map and the history.
   void release() noexcept;

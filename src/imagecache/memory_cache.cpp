@@ -19,6 +19,13 @@ void destroy_entry(void *, CacheEntry *entry) noexcept {
 
 }  // namespace
 
+int32_t expected_entries(uint32_t limit) noexcept {
+  // Fixed bucket counts: sized for the thumbnails a full cache would hold, so that key
+  // chains stay short. At least 100 keys, at most 65536 (a 512 KiB bucket array).
+  uint32_t keys = limit / 8192;
+  return static_cast<int32_t>(keys < 100 ? 100 : (keys > 65536 ? 65536 : keys));
+}
+
 bool memory_cache_idle(const staticimagecache *cache) noexcept {
   return !cache || (cache->downloads == 0 && cache->promotions == 0);
 }
@@ -33,7 +40,9 @@ GLINTO_API staticimagecache *staticimagecache_create(uint32_t limit, int32_t his
   glinto::imagecache::CacheHooks hooks;
   hooks.destroy = glinto::imagecache::destroy_entry;
   hooks.owner = cache.get();
-  if (!cache->index.init(history != 0, limit, hooks)) return nullptr;
+  if (!cache->index.init(history != 0, limit, hooks, glinto::imagecache::expected_entries(limit),
+                         2 * glinto::imagecache::expected_entries(limit)))
+    return nullptr;
   cache->next = next;
   return cache.release();
 }

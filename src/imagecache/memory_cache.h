@@ -19,6 +19,9 @@ void memory_notify(cacher *self, httprequest *request, int32_t event, const char
 // The lookup-done function handed to the next level with a cachepromotioncallback.
 void memory_promote(httprequest *request, int32_t retry, void *context) noexcept;
 
+// Keys the key map is sized for, by the cache's limit.
+int32_t expected_entries(uint32_t limit) noexcept;
+
 // True while nothing refers to the cache from outside: no entry downloading (so no
 // waiter parked) and no lookup out at the next level. Only then may it be released
 // while its pool goes on.

@@ -1,4 +1,5 @@
-/* The client environment: endpoints, credentials, service calls, reply fields, logins. */
+/* The client environment: endpoints, credentials, service calls, reply fields, logins,
+ * photo downloads and the photo cache. */
 #ifndef GLINTO_CLIENT_H
 #define GLINTO_CLIENT_H
 
@@ -7,5 +8,6 @@
 #include <glinto/client/call.h>
 #include <glinto/client/json.h>
 #include <glinto/client/login.h>
+#include <glinto/client/photos.h>
 
 #endif

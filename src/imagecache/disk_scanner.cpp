@@ -55,7 +55,8 @@ void disk_run_scanner(staticimagediskcache *cache) noexcept {
     // wrap-around before 2106.
     entry->node.stamp = static_cast<uint32_t>(st.st_mtim.tv_sec);
     entry->hints = (st.st_mode & S_IXGRP) ? CACHEHINT_EVICT_FIRST : 0;
-    cacheorderedlist_insertmru(entry->hints ? &listB : &listA, &entry.release()->node);
+    cacheorderedlist *list = entry->hints ? &listB : &listA;
+    cacheorderedlist_insertmru(list, &entry.release()->node);
   }
   ::closedir(dir);
   if (stopped) {

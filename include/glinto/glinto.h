@@ -8,5 +8,6 @@
 #include <glinto/model.h>
 #include <glinto/imagecache.h>
 #include <glinto/api.h>
+#include <glinto/upload.h>
 
 #endif

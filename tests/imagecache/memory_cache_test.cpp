@@ -214,7 +214,7 @@ TEST_F(MemoryImageCache, EvictionTakesListAFirst) {
   EXPECT_EQ(s.word[IMAGECACHE_STAT_SIZE], 4000u);
   EXPECT_EQ(imagecachestats_u64(&s, IMAGECACHE_STAT_BYTES_EVICTED), 1000u);
   for (const Image &image : images) {
-    const Result &r = result(fetch(image.path, CACHEHINT_CACHE_ONLY));
+    const Result r = result(fetch(image.path, CACHEHINT_CACHE_ONLY));
     EXPECT_EQ(r.status, image.kept ? HTTPREQUEST_STATUS_SUCCEEDED : HTTPREQUEST_STATUS_FAILED) << image.path;
     EXPECT_EQ(network(image.path), 1) << "cache-only requests never reach the network";
   }
@@ -232,10 +232,10 @@ TEST_F(MemoryImageCache, NextLevelAnswersArePromoted) {
 
   MemoryCache fresh(staticimagecache_create(1 << 20, 1, staticimagecache_cacher(back.get())));
   use(fresh.get());
-  const Result &fromBack = result(fetch(image));
+  const Result fromBack = result(fetch(image));
   EXPECT_TRUE(fromBack.fromCache);
   EXPECT_EQ(fromBack.body, pattern_bytes(2500, 9));
-  const Result &fromFresh = result(fetch(image));
+  const Result fromFresh = result(fetch(image));
   EXPECT_TRUE(fromFresh.fromCache);
   EXPECT_EQ(fromFresh.data, fromBack.data) << "the promoted entry shares the next level's record";
   EXPECT_EQ(network(image), 1);
@@ -254,7 +254,7 @@ TEST_F(MemoryImageCache, ImageLargerThanTheLimitPassesThrough) {
   fetch(small);
   const size_t n = 30u << 20;
   const std::string large = "/bytes?n=" + std::to_string(n) + "&seed=4";
-  const Result &r = result(fetch(large));
+  const Result r = result(fetch(large));
   EXPECT_EQ(r.code, 200);
   ASSERT_EQ(r.body.size(), n);
   EXPECT_TRUE(r.body == pattern_bytes(n, 4));

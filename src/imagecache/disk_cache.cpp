@@ -30,6 +30,13 @@ void evicted(void *owner, CacheEntry *entry) noexcept {
 
 void destroyed(void * /*owner*/, CacheEntry *entry) noexcept { disk_destroy_entry(static_cast<DiskEntry *>(entry)); }
 
+// The key map has a fixed bucket count: sized for the images a full cache would hold, so
+// that key chains stay short. At least 100 keys, at most 65536.
+int32_t expected_entries(uint32_t limit) noexcept {
+  uint32_t keys = limit / 16384;
+  return static_cast<int32_t>(keys < 100 ? 100 : (keys > 65536 ? 65536 : keys));
+}
+
 void free_list(cacheorderedlist &list) noexcept {
   while (cacheorderednode *node = list.head) {
     cacheorderedlist_remove(&list, node);
@@ -84,7 +91,9 @@ GLINTO_API staticimagediskcache *staticimagediskcache_create(const char *directo
     cache->next = next;
     cache->hooks = current_hooks();
     if (cache->hooks.backoff) cache->backoffDelay = *cache->hooks.backoff;
-    if (!cache->index.init(history != 0, limit, CacheHooks{evicted, destroyed, cache.get()})) return nullptr;
+    int32_t keys = expected_entries(limit);
+    if (!cache->index.init(history != 0, limit, CacheHooks{evicted, destroyed, cache.get()}, keys, 2 * keys))
+      return nullptr;
     return cache.release();
   } catch (...) {
     return nullptr;

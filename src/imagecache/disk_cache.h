@@ -38,7 +38,7 @@ constexpr int64_t kDiskFileLimit = int64_t{1} << 31;
 constexpr size_t kNameSize = 41;
 
 struct DiskEntry : CacheEntry {
-  int fd = -1;           // D/tmp/NAME open for writing, while downloading
+  int fd = -1;           // D/tmp/NAME open for writing, from the first bytes of a download
   bool tmpFile = false;  // D/tmp/NAME was created by this entry
 };
 
@@ -127,6 +127,9 @@ struct staticimagediskcache {
   void fail_download(glinto::imagecache::DiskEntry *entry) noexcept;
   // Writes the current size to the size file by way of tmp/size.
   void write_size_file() noexcept;
+  // The same when the size differs from what was last written.
+  void write_size_file_if_changed() noexcept;
+  std::optional<uint32_t> sizeWritten;
   // What the size file says; 0 when missing or not a number.
   uint32_t read_size_file() const noexcept;
   // Moves dir into the trash under a fresh name; true when dir no longer exists.

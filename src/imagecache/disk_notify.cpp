@@ -50,21 +50,27 @@ void begin_download(staticimagediskcache *cache, const char *name, httprequest *
   cache->index.touch(entry);
   (void)owned.release();
   cache->downloads++;
+}
 
-  mode_t mode = (hints & CACHEHINT_EVICT_FIRST) ? 0610 : 0600;
+// The temporary file is made when the first bytes arrive: requests that wait for a
+// transfer slot hold no descriptor.
+bool open_temporary(staticimagediskcache *cache, DiskEntry *entry) noexcept {
+  mode_t mode = (entry->hints & CACHEHINT_EVICT_FIRST) ? 0610 : 0600;
   // Exclusive: a file left by someone else is never written into.
-  int fd = ::open(cache->tmp_path(name), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-  if (fd < 0) return cache->fail_download(entry);
+  int fd = ::open(cache->tmp_path(entry->key), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+  if (fd < 0) return false;
   entry->fd = fd;
   entry->tmpFile = true;
   // The mode is the hint: the umask must not take the group-execute bit away.
-  if (::fchmod(fd, mode) != 0) return cache->fail_download(entry);
+  if (::fchmod(fd, mode) != 0) return false;
   cache->index.stats.word[IMAGECACHE_STAT_STORED]++;
+  return true;
 }
 
 void append(staticimagediskcache *cache, DiskEntry *entry, const char *bytes, int32_t length) noexcept {
   if (length <= 0 || !bytes) return;
-  if (static_cast<int64_t>(entry->size) + length > INT32_MAX || entry->fd < 0 || !write_all(entry->fd, bytes, length))
+  if (entry->fd < 0 && !open_temporary(cache, entry)) return cache->fail_download(entry);
+  if (static_cast<int64_t>(entry->size) + length > INT32_MAX || !write_all(entry->fd, bytes, length))
     return cache->fail_download(entry);
   entry->size += static_cast<uint32_t>(length);
   cache->index.add_stored(static_cast<uint32_t>(length));
@@ -73,6 +79,7 @@ void append(staticimagediskcache *cache, DiskEntry *entry, const char *bytes, in
 void complete(staticimagediskcache *cache, DiskEntry *entry, httprequest *request) noexcept {
   int fd = entry->fd;
   entry->fd = -1;
+  // No bytes, no image: an empty body is not stored.
   if (fd < 0 || ::close(fd) != 0) return cache->fail_download(entry);
   if (::rename(cache->tmp_path(entry->key), cache->cache_path(entry->key)) != 0) return cache->fail_download(entry);
   entry->tmpFile = false;
@@ -129,7 +136,9 @@ void disk_notify(cacher *self, httprequest *request, int32_t event, const char *
     }
   }
   cache->index.trim();
-  cache->write_size_file();
+  // Body chunks only grow a download that a crash would leave in tmp: the size file
+  // follows what is stored, once per change.
+  if (event != CACHER_EVENT_BYTES) cache->write_size_file_if_changed();
   cache->index.refresh_counts();
 }
 

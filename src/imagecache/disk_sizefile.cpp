@@ -40,5 +40,10 @@ void staticimagediskcache::write_size_file() noexcept {
     done += static_cast<int>(wrote);
   }
   // A size file that cannot be written leaves the previous one in place.
-  if (::close(fd) == 0 && done == length) (void)::rename(tmpSizePath.c_str(), sizePath.c_str());
+  if (::close(fd) == 0 && done == length && ::rename(tmpSizePath.c_str(), sizePath.c_str()) == 0)
+    sizeWritten = index.size();
+}
+
+void staticimagediskcache::write_size_file_if_changed() noexcept {
+  if (sizeWritten != index.size()) write_size_file();
 }

@@ -1,0 +1,269 @@
+// The disk cache through an environment's photo pool, against nginx on loopback, and the
+// disk cache's start-up on a directory that already holds many images.
+//
+//   imagecache_disk_bench [images] [image bytes] [hit passes] [stored files]
+//
+// 1. every image fetched from the network and stored on disk (the disk cache alone is the
+//    photo pool's cacher, so that every later hit is a disk hit);
+// 2. the same requests answered from disk: requests per second (first and best pass);
+// 3. the same requests from the network again, past the caches (hints 2 and 4);
+// and the ratio of 2 to 3. Then a directory holding [stored files] images: the time of
+// the first lookup (start-up on the driving thread), the time until the scanner's index
+// is merged, and the heap used per indexed entry.
+#include <malloc.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <glinto/glinto.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "imagecache/disk_cache.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+uint16_t free_port() {
+  int s = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  uint16_t port = 0;
+  if (::bind(s, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0 &&
+      ::getsockname(s, reinterpret_cast<sockaddr *>(&address), &length) == 0)
+    port = ntohs(address.sin_port);
+  ::close(s);
+  return port;
+}
+
+bool accepts(uint16_t port) {
+  int s = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(port);
+  bool ok = ::connect(s, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+  ::close(s);
+  return ok;
+}
+
+// nginx over a temporary directory holding img.jpg, stopped with its process group.
+class NginxProcess {
+ public:
+  bool start(size_t imageBytes) {
+    char pattern[] = "/tmp/glinto-bench-XXXXXX";
+    if (!mkdtemp(pattern)) return false;
+    dir_ = pattern;
+    std::string fixtures = std::string(GLINTO_SOURCE_DIR) + "/tools/fixtures";
+    if (std::system(("sh " + fixtures + "/make-certs.sh " + dir_ + "/certs >/dev/null 2>&1").c_str()) != 0)
+      return false;
+    std::system(("mkdir -p " + dir_ + "/www").c_str());
+    std::ofstream(dir_ + "/www/img.jpg") << std::string(imageBytes, 'i');
+    std::vector<uint16_t> ports = {free_port(), free_port(), free_port(), free_port()};
+    httpPort_ = ports[3];
+    std::vector<std::string> args = {"sh", fixtures + "/nginx.sh", dir_, dir_ + "/certs", dir_ + "/www"};
+    for (uint16_t p : ports) args.push_back(std::to_string(p));
+    pid_ = fork();
+    if (pid_ == 0) {
+      setpgid(0, 0);
+      std::vector<char *> argv;
+      for (auto &a : args) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      execv("/bin/sh", argv.data());
+      _exit(127);
+    }
+    for (int i = 0; i < 100; ++i) {
+      if (accepts(httpPort_)) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+  ~NginxProcess() {
+    if (pid_ > 0) {
+      kill(-pid_, SIGTERM);
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (!dir_.empty()) std::system(("rm -rf " + dir_).c_str());
+  }
+  std::string url(int i) const {
+    return "http://127.0.0.1:" + std::to_string(httpPort_) + "/img.jpg?i=" + std::to_string(i);
+  }
+
+ private:
+  std::string dir_;
+  pid_t pid_ = -1;
+  uint16_t httpPort_ = 0;
+};
+
+struct Pass {
+  double seconds = 0;
+  int fromCache = 0;
+  int failures = 0;
+};
+
+// Counts completions of one pass; the user callback runs on the looper thread.
+class Counter {
+ public:
+  static int32_t callback(glintoEnv *, httprequest *request, json_t *, void *userData) {
+    auto *self = static_cast<Counter *>(userData);
+    if (httprequest_getcode(request) != 200) self->failures_++;
+    if (httprequest_fromcache(request)) self->fromCache_++;
+    if (++self->done_ == self->total_) {
+      std::lock_guard lock(self->mutex_);
+      self->finished_.notify_all();
+    }
+    return 0;
+  }
+  Pass run(glintoEnv *env, const NginxProcess &server, int images, int32_t hints) {
+    done_ = fromCache_ = failures_ = 0;
+    total_ = images;
+    std::vector<std::string> urls;
+    for (int i = 0; i < images; i++) urls.push_back(server.url(i));
+    auto start = Clock::now();
+    for (const std::string &url : urls)
+      if (!glintoEnv_getPhotoByUrl(env, url.c_str(), hints, -1, &Counter::callback, this)) failures_++, total_--;
+    std::unique_lock lock(mutex_);
+    finished_.wait(lock, [&] { return done_.load() >= total_; });
+    Pass pass;
+    pass.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    pass.fromCache = fromCache_;
+    pass.failures = failures_;
+    return pass;
+  }
+
+ private:
+  std::atomic<int> done_{0}, fromCache_{0}, failures_{0};
+  int total_ = 0;
+  std::mutex mutex_;
+  std::condition_variable finished_;
+};
+
+size_t heap_in_use() {
+  struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+}
+
+void report(const char *what, const Pass &pass, int images) {
+  std::printf("%-44s %9.0f requests/s  (%d in %.3f s, %d from cache, %d failed)\n", what, images / pass.seconds,
+              images, pass.seconds, pass.fromCache, pass.failures);
+}
+
+std::string make_temp_dir() {
+  char pattern[] = "/tmp/glinto-bench-disk-XXXXXX";
+  return mkdtemp(pattern) ? pattern : "";
+}
+
+void no_answer(httprequest *, int32_t, void *) {}
+
+// One lookup of a URL the cache does not hold, as the pool would make it.
+void poke(staticimagediskcache *cache) {
+  httprequest *request = httprequest_create("http://127.0.0.1:9/not-stored.jpg");
+  cacher *self = staticimagediskcache_cacher(cache);
+  self->lookup(self, request, no_answer, nullptr);
+  httprequest_release(request);
+}
+
+// A directory of files stored images, then a new cache on it.
+int start_up(int files) {
+  std::string dir = make_temp_dir();
+  if (dir.empty()) return 1;
+  std::system(("mkdir -p " + dir + "/cache").c_str());
+  std::string image(2048, 'i');
+  uint64_t total = 0;
+  for (int i = 0; i < files; i++) {
+    char name[glinto::imagecache::kNameSize];
+    glinto::imagecache::disk_name(("http://images.example/" + std::to_string(i)).c_str(), name);
+    std::ofstream(dir + "/cache/" + name) << image;
+    total += image.size();
+  }
+  std::ofstream(dir + "/size") << total;
+
+  size_t before = heap_in_use();
+  auto start = Clock::now();
+  staticimagediskcache *cache = staticimagediskcache_create(dir.c_str(), 100u << 20, 0, 0, 1, nullptr);
+  poke(cache);
+  double startUp = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  while (!cache->merged) {
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+    poke(cache);
+  }
+  double merged = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  size_t after = heap_in_use();
+  imagecachestats s = staticimagediskcache_telemetry(cache);
+  uint32_t entries = s.word[IMAGECACHE_STAT_ENTRIES];
+  std::printf("disk cache start-up over %d stored files of %zu bytes (page cache warm)\n", files, image.size());
+  std::printf("%-44s %9.2f ms\n", "first lookup (start-up on the driving thread)", startUp);
+  std::printf("%-44s %9.1f ms  (%u entries indexed, %u bytes)\n", "start-up to merged index", merged, entries,
+              s.word[IMAGECACHE_STAT_SIZE]);
+  std::printf("%-44s %9.0f bytes (%u history records)\n", "heap per indexed entry",
+              entries ? (static_cast<double>(after) - static_cast<double>(before)) / entries : 0.0,
+              s.word[IMAGECACHE_STAT_HISTORY]);
+  staticimagediskcache_release(cache);
+  std::system(("rm -rf " + dir).c_str());
+  return entries == static_cast<uint32_t>(files) ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  int images = argc > 1 ? std::atoi(argv[1]) : 5000;
+  size_t imageBytes = argc > 2 ? static_cast<size_t>(std::atol(argv[2])) : 20480;
+  int hitPasses = argc > 3 ? std::atoi(argv[3]) : 5;
+  int files = argc > 4 ? std::atoi(argv[4]) : 10000;
+  NginxProcess server;
+  if (!server.start(imageBytes)) {
+    std::fprintf(stderr, "nginx did not start\n");
+    return 1;
+  }
+  std::string dir = make_temp_dir();
+  glintoEnv *env = glintoEnv_create();
+  if (dir.empty() || !env || glintoEnv_start(env) != 0) return 1;
+  uint64_t room = static_cast<uint64_t>(images) * imageBytes * 2;
+  uint32_t limit = room > INT32_MAX ? INT32_MAX : static_cast<uint32_t>(room);
+  staticimagediskcache *disk = staticimagediskcache_create(dir.c_str(), limit, 0, 0, 1, nullptr);
+  if (!disk || httppool_setcacher(glintoEnv_getPhotoPool(env), staticimagediskcache_cacher(disk)) != 0) return 1;
+  Counter counter;
+  std::printf("disk cache: %d images of %zu bytes through the photo pool, nginx on loopback (HTTP/1.1)\n", images,
+              imageBytes);
+  counter.run(env, server, 200, CACHEHINT_SKIP_LOOKUP | CACHEHINT_NO_STORE);
+
+  Pass stored = counter.run(env, server, images, 0);
+  Pass firstHits, hits;
+  for (int i = 0; i < hitPasses; i++) {
+    Pass pass = counter.run(env, server, images, 0);
+    if (i == 0) firstHits = pass;
+    if (i == 0 || pass.seconds < hits.seconds) hits = pass;
+  }
+  Pass network = counter.run(env, server, images, CACHEHINT_SKIP_LOOKUP | CACHEHINT_NO_STORE);
+  imagecachestats s = staticimagediskcache_telemetry(disk);
+
+  report("1. network, stored on disk", stored, images);
+  report("2. disk-cache hits, first pass", firstHits, images);
+  report("2. disk-cache hits, best pass", hits, images);
+  report("3. network, past the caches", network, images);
+  std::printf("%-44s %9.1f times faster (first pass %.1f)\n", "disk hits against network (2 / 3)",
+              network.seconds / hits.seconds, network.seconds / firstHits.seconds);
+  std::printf("%-44s %9u (%u bytes on disk)\n", "disk entries", s.word[IMAGECACHE_STAT_ENTRIES],
+              s.word[IMAGECACHE_STAT_SIZE]);
+  glintoEnv_stop(env);
+  glintoEnv_release(env);
+  staticimagediskcache_release(disk);
+  std::system(("rm -rf " + dir).c_str());
+  std::printf("\n");
+  return start_up(files);
+}

@@ -183,19 +183,25 @@ TEST_P(PhotoDownload, TagsGroupRequestsForCancellation) {
   SetUpSince();
   httprequest *untagged = glintoEnv_getPhoto(env(), photo(1), 240, 0, -1, Fetches::callback, &fetches_);
   ASSERT_NE(untagged, nullptr);
-  if (GetParam() == Drive::stepped) EXPECT_EQ(httprequest_gettag(untagged), -1);  // not yet completed
+  if (GetParam() == Drive::stepped) {
+    EXPECT_EQ(httprequest_gettag(untagged), -1);  // not completed before a step
+  }
   // A slow answer keeps the tagged request in the pool until it is cancelled.
   const std::string slow = url_of(photo(2), 240) + "?_fault=delay:3000";
   httprequest *tagged = glintoEnv_getPhotoByUrl(env(), slow.c_str(), 0, 5, Fetches::callback, &fetches_);
   ASSERT_NE(tagged, nullptr);
-  if (GetParam() == Drive::stepped) EXPECT_EQ(httprequest_gettag(tagged), 5);
+  if (GetParam() == Drive::stepped) {
+    EXPECT_EQ(httprequest_gettag(tagged), 5);
+  }
   EXPECT_EQ(httppool_canceltag(glintoEnv_getPhotoPool(env()), 5), 1);
   ASSERT_TRUE(env_->run_until([&] { return fetches_.count() == 2; }));
   std::vector<int32_t> statuses;
   for (const Fetched &f : fetches_.all()) statuses.push_back(f.status);
   std::sort(statuses.begin(), statuses.end());
   EXPECT_EQ(statuses, (std::vector<int32_t>{HTTPREQUEST_STATUS_SUCCEEDED, HTTPREQUEST_STATUS_CANCELLED}));
-  if (GetParam() == Drive::stepped) EXPECT_EQ(network(slow), 0) << "dropped before it started";
+  if (GetParam() == Drive::stepped) {
+    EXPECT_EQ(network(slow), 0) << "dropped before it started";
+  }
   EXPECT_EQ(network(url_of(photo(1), 240)), 1);
 }
 

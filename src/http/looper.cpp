@@ -51,6 +51,9 @@ int32_t drive_pools(httppoollooper *looper) noexcept {
     int32_t n = httppool_perform(pool);
     if (n > 0) running += n;
     httppool_io(pool);
+    // Slots that finished transfers freed go to waiting requests before the thread
+    // sleeps; what this drops as cancelled is completed right after.
+    httppool_pop(pool);
     httppool_cleancancelled(pool);
   }
   return running;
@@ -81,6 +84,7 @@ int clamp_wait(int64_t wait, int64_t timer) noexcept {
 void run(httppoollooper *looper) noexcept {
   looper->threadId.store(std::this_thread::get_id());
   for (httppool *pool : looper->snapshot) httppool_prepare(pool);
+  bool pipeReadable = true;  // bytes may have come before the start
   try {
     for (;;) {
       {
@@ -90,7 +94,8 @@ void run(httppoollooper *looper) noexcept {
       // Cleared before the pools are looked at: a nudge after this point writes a byte
       // that ends the coming wait at once.
       looper->wakePending.exchange(false, std::memory_order_acq_rel);
-      drain_pipe(looper);
+      if (pipeReadable) drain_pipe(looper);
+      pipeReadable = false;
 
       int32_t running = drive_pools(looper);
       int64_t timer = gather(looper);
@@ -114,10 +119,17 @@ void run(httppoollooper *looper) noexcept {
         }
       }
 
+      // A nudge from this thread itself (a completion callback adding a request) sets
+      // the flag without writing: look again at once.
+      if (looper->wakePending.load(std::memory_order_acquire)) wait = 0;
       int n = ::poll(looper->fds.data(), looper->fds.size(), wait);
       if (n < 0) {
         if (errno != EINTR) std::this_thread::sleep_for(std::chrono::milliseconds(100));
         continue;
+      }
+      if (looper->fds[0].revents) {
+        pipeReadable = true;
+        --n;
       }
       for (size_t i = 1; i < looper->fds.size() && n > 0; ++i) {
         if (!looper->fds[i].revents) continue;
@@ -316,6 +328,7 @@ GLINTO_API int32_t httppoollooper_nudge(httppoollooper *looper) noexcept {
   // One byte in the pipe is enough to end the wait; later nudges before the thread
   // looks again need no system call.
   if (looper->wakePending.exchange(true, std::memory_order_acq_rel)) return 0;
+  if (on_looper_thread(looper)) return 0;  // it checks the flag before it sleeps
   char byte = 'a';
   return ::write(looper->wakeWrite, &byte, 1) == 1 ? 0 : -1;
 }

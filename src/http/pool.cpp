@@ -14,7 +14,7 @@ void RequestQueue::put(httprequest *request) noexcept {
     request->next = head;
     head = request;
     if (!tail) tail = request;
-    ++size;
+    size.store(size.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
   } else {
     append(request);
   }
@@ -27,7 +27,7 @@ void RequestQueue::append(httprequest *request) noexcept {
   else
     head = request;
   tail = request;
-  ++size;
+  size.store(size.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
 }
 
 httprequest *RequestQueue::take() noexcept {
@@ -36,7 +36,7 @@ httprequest *RequestQueue::take() noexcept {
   head = request->next;
   if (!head) tail = nullptr;
   request->next = nullptr;
-  --size;
+  size.store(size.load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
   return request;
 }
 
@@ -47,8 +47,10 @@ void RequestQueue::splice(RequestQueue &other) noexcept {
   else
     head = other.head;
   tail = other.tail;
-  size += other.size;
-  other = RequestQueue{};
+  size.store(size.load(std::memory_order_relaxed) + other.size.load(std::memory_order_relaxed),
+             std::memory_order_relaxed);
+  other.head = other.tail = nullptr;
+  other.size.store(0, std::memory_order_relaxed);
 }
 
 bool RequestSet::insert(httprequest *request) noexcept {
@@ -131,8 +133,7 @@ struct Remains {
   bool empty() const noexcept { return cancelled.empty() && done.empty(); }
 };
 
-Remains take_remains(httppool *pool) noexcept {
-  Remains remains;
+void take_remains(httppool *pool, Remains &remains) {
   tidewire::RequestQueue active;
   {
     std::lock_guard lock(pool->mutex);
@@ -153,7 +154,6 @@ Remains take_remains(httppool *pool) noexcept {
   for (httprequest *r = active.head; r; r = r->next)
     if (pool->multi && r->easy) curl_multi_remove_handle(pool->multi.get(), r->easy.get());
   remains.cancelled.splice(active);
-  return remains;
 }
 
 }  // namespace
@@ -184,7 +184,10 @@ GLINTO_API int32_t httppool_release(httppool *pool) noexcept {
   if (httppoollooper *looper = pool->looper.load()) httppoollooper_removePool(looper, pool);
   try {
     // Completion callbacks may add requests again; drain until nothing is left.
-    for (Remains remains = take_remains(pool); !remains.empty(); remains = take_remains(pool)) {
+    for (;;) {
+      Remains remains;
+      take_remains(pool, remains);
+      if (remains.empty()) break;
       while (httprequest *r = remains.cancelled.take()) {
         httprequest_setstatus(r, HTTPREQUEST_STATUS_CANCELLED);
         tidewire::pool_complete(pool, r, CACHER_EVENT_CANCELLED);

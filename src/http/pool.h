@@ -29,9 +29,15 @@ constexpr char kPoolLogTag[] = "tidewire::httppool";
 struct RequestQueue {
   httprequest *head = nullptr;
   httprequest *tail = nullptr;
-  int32_t size = 0;
+  // Changed under the pool mutex; read without it by the driving thread to skip a pass
+  // over an empty queue (a request added meanwhile comes with a nudge).
+  std::atomic<int32_t> size{0};
 
+  RequestQueue() = default;
+  RequestQueue(const RequestQueue &) = delete;
+  RequestQueue &operator=(const RequestQueue &) = delete;
   bool empty() const noexcept { return head == nullptr; }
+  bool looks_empty() const noexcept { return size.load(std::memory_order_relaxed) == 0; }
   void put(httprequest *request) noexcept;
   void append(httprequest *request) noexcept;  // always at the tail
   httprequest *take() noexcept;

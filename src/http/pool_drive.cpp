@@ -123,6 +123,7 @@ void collect_finished(httppool *pool) {
 }
 
 void drain_done(httppool *pool) {
+  if (pool->doneQueue.looks_empty()) return;
   for (;;) {
     httprequest *request;
     {
@@ -220,6 +221,7 @@ GLINTO_API int32_t httppool_pop(httppool *pool) noexcept {
   try {
     tidewire::pool_drain_missed(pool);
     apply_limits(pool);
+    if (pool->networkQueue.looks_empty()) return 0;
     // Taken under the lock, announced and attached outside it: a cacher's notify may
     // call back into the pool.
     tidewire::RequestQueue starting;

@@ -49,6 +49,7 @@ bool pool_drop_if_cancelled(httppool *pool, httprequest *request) noexcept {
 // Driving thread. Misses are announced (event 0) on this thread, never on the thread
 // that happened to answer the lookup: the cachers have no locks of their own.
 void pool_drain_missed(httppool *pool) {
+  if (pool->missedQueue.looks_empty()) return;
   for (;;) {
     httprequest *request = nullptr;
     bool queued = false;
@@ -174,10 +175,11 @@ GLINTO_API int32_t httppool_runcache(httppool *pool) noexcept {
   if (!pool) return -1;
   try {
     tidewire::pool_drain_missed(pool);
+    if (pool->cacheQueue.looks_empty()) return 0;
     std::unique_lock lock(pool->mutex);
     // A cacher may hand a request straight back (retry): each pass offers every
     // request at most as often as the queue was long when it began.
-    for (int32_t budget = pool->cacheQueue.size; budget > 0; --budget) {
+    for (int32_t budget = pool->cacheQueue.size.load(); budget > 0; --budget) {
       httprequest *request = pool->cacheQueue.take();
       if (!request) break;
       pool->queuedCount--;
@@ -205,6 +207,7 @@ GLINTO_API int32_t httppool_runcache(httppool *pool) noexcept {
 
 GLINTO_API int32_t httppool_cleancancelled(httppool *pool) noexcept {
   if (!pool) return -1;
+  if (pool->cancelledQueue.looks_empty()) return 0;
   tidewire::RequestQueue cancelled;
   cacher *record = nullptr;
   try {

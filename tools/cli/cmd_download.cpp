@@ -1,0 +1,131 @@
+// glinto download: a photo's image through the photo pool, with the memory and disk caches
+// in front of the network, saved whole or not at all.
+#include <cstdio>
+#include <cstring>
+
+#include <unistd.h>
+
+#include "browse.h"
+#include "cli.h"
+#include "files.h"
+#include "output.h"
+#include "owned.h"
+#include "progress.h"
+
+namespace glinto::cli {
+
+namespace {
+
+// The last path segment of the image address, reduced to characters safe in a file name:
+// the name comes from the service and must not climb out of the directory.
+std::string file_name_of(const std::string &url, const std::string &fallback) {
+  std::string path = url.substr(0, url.find_first_of("?#"));
+  std::string base = path.substr(path.rfind('/') + 1);
+  std::string safe;
+  for (char c : base)
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+        c == '.')
+      safe += c;
+  while (!safe.empty() && safe[0] == '.') safe.erase(0, 1);
+  return safe.empty() ? fallback : safe;
+}
+
+void write_stdout(const std::string &bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) fail_usage(std::string("cannot write the image to standard output: ") + std::strerror(errno));
+    done += static_cast<size_t>(n);
+  }
+}
+
+int run_download(Context &ctx) {
+  const std::string &id = ctx.args.positional()[0];
+  int32_t size = static_cast<int32_t>(ctx.args.integer("size", 1024, 1, 100000));
+  std::string output = ctx.args.value("output");
+  bool to_stdout = output == "-";
+  std::string secret = ctx.args.value("secret");
+
+  Outcome info;
+  fetch(ctx, "the photo request", [&](glintoEnv *env, Pending *pending) {
+    return glintoPhotoGetInfo(env, id.c_str(), secret.empty() ? nullptr : secret.c_str(), nullptr, nullptr,
+                              Pending::complete, pending);
+  }, &info);
+  Owned<glintoPhoto, glintoPhoto_release> photo(glintoParsePhoto(info.json.get()));
+  if (!photo) fail_service("the reply holds no photo " + id);
+  NmemString url(glintoPhoto_url(photo.get(), size));
+  if (!url) fail_service("photo " + id + " has no image address");
+
+  Session &session = ctx.session();
+  glintoEnv *env = session.env();
+  bool cached = !ctx.args.flag("no-cache");
+  std::string dir;
+  if (cached) {
+    dir = ctx.args.value("cache", ctx.settings.cache);
+    if (dir.empty()) dir = cache_dir() + "/images";
+    if (!make_dirs(dir, 0700)) fail_usage("cannot create cache directory " + dir + ": " + std::strerror(errno));
+    if (glintoEnv_enablePhotoCache(env, -1, -1, 0, dir.c_str()) != 0)
+      fail_usage("cannot use " + dir + " as the image cache");
+  }
+  auto disk_hits = [&] {
+    return staticimagediskcache_telemetry(glintoEnv_getPhotoDiskCache(env)).word[IMAGECACHE_STAT_HITS];
+  };
+  uint32_t hits_before = cached ? disk_hits() : 0;
+
+  std::string name = to_stdout ? std::string("-") : output.empty() ? file_name_of(url.get(), id + ".jpg") : output;
+  Progress progress(to_stdout ? std::string("download") : name, 0);
+  bool show = !to_stdout;
+  Pending pending;
+  httprequest *request = Session::started(
+      glintoEnv_getPhoto(env, photo.get(), size, 0, -1, Pending::complete, &pending), "the download");
+  session.wait(pending, request, [&](httprequest *r) {
+    if (!show) return;
+    int32_t total = httprequest_getresponselength(r);
+    int32_t now = httprequest_getresponseprogress(r);
+    if (now <= 0) return;
+    progress.set_total(total > 0 ? total : 0);
+    progress.update(now);
+  });
+  Outcome &o = pending.outcome;
+  progress.interrupt();
+  session.check_transfer(o);
+  if (o.code != 200) fail_service("the image host answered HTTP " + std::to_string(o.code) + " for " + url.get());
+  if (o.body.empty()) fail_service("the image host sent an empty image for " + std::string(url.get()));
+
+  std::string source = !o.from_cache ? "the network" : (cached && disk_hits() > hits_before) ? "the disk cache"
+                                                                                            : "the memory cache";
+  if (to_stdout) {
+    write_stdout(o.body);
+    std::fprintf(stderr, "glinto: %s from %s\n", format_bytes(static_cast<double>(o.body.size())).c_str(),
+                 source.c_str());
+    return kExitOk;
+  }
+  write_file_atomically(name, o.body, public_file_mode());
+  std::string timing;
+  if (!o.from_cache && o.telemetry.present) {
+    timing = " in " + std::to_string(o.telemetry.total_ms) + " ms";
+    if (o.telemetry.download_speed > 0) timing += " (" + format_bytes(o.telemetry.download_speed) + "/s)";
+  }
+  std::printf("saved %s (%s) from %s%s\n", name.c_str(), format_bytes(static_cast<double>(o.body.size())).c_str(),
+              source.c_str(), timing.c_str());
+  return kExitOk;
+}
+
+}  // namespace
+
+void add_download_commands(std::vector<Command> &out) {
+  out.push_back({"download", "PHOTO_ID", "download a photo's image, through the memory and disk caches",
+                 "Downloads the image of PHOTO_ID whose longest side is closest to --size pixels (a\n"
+                 "smaller one when the service has no larger), through the memory cache and the disk\n"
+                 "cache in front of the network, and says which of the three answered. The file is\n"
+                 "written whole or not at all; by default it is named after the image's address.",
+                 {{"size", 0, "N", "longest side in pixels (default 1024)"},
+                  {"output", 'o', "FILE", "where to save the image ('-' for standard output)"},
+                  {"cache", 0, "DIR", "disk cache directory (default ~/.cache/glinto/images)"},
+                  {"no-cache", 0, "", "go to the network, bypassing both caches"},
+                  {"secret", 0, "SECRET", "the photo's secret, for a photo shared by link"}},
+                 1, 1, run_download});
+}
+
+}  // namespace glinto::cli

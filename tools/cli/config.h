@@ -1,0 +1,42 @@
+// Settings: built-in defaults, then the config file, then the command line.
+//
+// The config file holds "name = value" lines whose names are the global options' long
+// names (api, key, secret, ca-bundle, proxy, ...) plus "cache", the download cache
+// directory. A file that holds a secret (the application secret, a proxy password) must be
+// readable by its owner only.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "options.h"
+
+namespace glinto::cli {
+
+struct Settings {
+  std::string config_path;  // the file read, or empty
+  std::string api, upload, auto_upload, resumable, static_host, login_host, secure_host;
+  std::string key, secret, ca_bundle, proxy, cache;
+  bool verbose = false;
+};
+
+// The names a config file may set, in the order `glinto config show` lists them.
+const std::vector<std::string_view> &setting_names();
+bool is_secret_setting(std::string_view name, std::string_view value);
+
+// The default config file path.
+std::string default_config_path();
+
+// Resolves the settings for a command: the file named by --config (which must exist), or
+// the default file when present, then the options. Throws usage failures.
+Settings resolve_settings(const Args &args);
+
+// The value of a setting by name (empty when unset).
+std::string setting_value(const Settings &settings, std::string_view name);
+
+// Sets (or, with an empty value, removes) one entry of the config file, keeping the others;
+// the file is written with mode 0600.
+void update_config_file(const std::string &path, std::string_view name, const std::string &value);
+
+}  // namespace glinto::cli

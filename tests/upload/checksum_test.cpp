@@ -5,7 +5,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <regex>
 
 #include "common/pattern.h"
 #include "common/subprocess.h"

@@ -2,7 +2,6 @@
 
 #include <strings.h>
 
-#include <regex>
 
 #include "common/net.h"
 #include "http/request.h"
@@ -98,10 +97,14 @@ void UploadTest::forget_token() {
 
 namespace {
 
+// The text of the first <name ...>text</name> of an XML reply.
 std::string element_text(const std::string &reply, const std::string &name) {
-  std::smatch m;
-  std::regex pattern("<" + name + "[^>]*>([^<]*)</" + name + ">");
-  return std::regex_search(reply, m, pattern) ? m[1].str() : std::string();
+  size_t open = reply.find("<" + name);
+  if (open == std::string::npos) return {};
+  size_t text = reply.find('>', open);
+  size_t close = reply.find("</" + name + ">", open);
+  if (text == std::string::npos || close == std::string::npos || close < text) return {};
+  return reply.substr(text + 1, close - text - 1);
 }
 
 std::optional<std::string> control_get(uint16_t port, const std::string &target) {

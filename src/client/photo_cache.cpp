@@ -6,6 +6,7 @@
 
 #include "client/env.h"
 #include "client/photos.h"
+#include "imagecache/disk_cache.h"
 #include "imagecache/memory_cache.h"
 
 namespace glinto::client {
@@ -25,7 +26,10 @@ void release_front(glintoEnv *env) noexcept {
   env->photoMemCache = nullptr;
 }
 
-bool idle(const PhotoCacheSet *set) noexcept { return imagecache::memory_cache_idle(set->memory); }
+// Both levels: a request that skips the memory lookup can still be downloading into the disk cache.
+bool idle(const PhotoCacheSet *set) noexcept {
+  return imagecache::memory_cache_idle(set->memory) && imagecache::disk_cache_idle(set->disk);
+}
 
 cacher *memory_cacher(const PhotoCacheSet *set) noexcept {
   return set ? staticimagecache_cacher(set->memory) : nullptr;

@@ -45,7 +45,7 @@ void Progress::update(int64_t done) {
     draw(false);
     return;
   }
-  if (total_ <= 0) return;
+  if (total_ <= 0 || quiet_) return;
   int quarter = static_cast<int>(done_ * 4 / total_);
   if (quarter > last_quarter_ && quarter < 4) {
     last_quarter_ = quarter;
@@ -75,7 +75,7 @@ void Progress::draw(bool final) {
   std::string tail = figures + "  " + format_bytes(speed) + "/s";
   if (final)
     tail += "  in " + format_duration(elapsed());
-  else if (total_ > 0 && speed > 0)
+  else if (terminal_ && total_ > 0 && speed > 0)
     tail += "  " + format_duration(static_cast<double>(total_ - done_) / speed) + " left";
   int percent = total_ > 0 ? static_cast<int>(done_ * 100 / total_) : -1;
   if (!terminal_) {

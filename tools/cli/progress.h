@@ -23,6 +23,10 @@ class Progress {
   void finish(int64_t done);
   // Clears the bar's line before other output, which the next update redraws below.
   void interrupt();
+  // True when drawn as a bar on a terminal.
+  bool terminal() const { return terminal_; }
+  // Stops the quarter lines of plain output (the caller prints its own milestones).
+  void quiet_lines() { quiet_ = true; }
   double elapsed() const;
   double rate() const;  // bytes per second so far
 
@@ -35,6 +39,7 @@ class Progress {
   bool terminal_;
   bool drawn_ = false;
   bool finished_ = false;
+  bool quiet_ = false;
   int last_quarter_ = -1;
   std::chrono::steady_clock::time_point start_, last_draw_;
 };

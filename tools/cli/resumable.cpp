@@ -66,6 +66,7 @@ std::string send_resumable(Context &ctx, const ResumableUpload &u, Progress &pro
 
   int64_t ranges = (u.size + u.range_size - 1) / u.range_size;
   std::string photo_id;
+  progress.quiet_lines();
   for (int64_t index = 0; index < ranges; ++index) {
     int64_t offset = index * u.range_size;
     int64_t length = std::min(u.range_size, u.size - offset);
@@ -115,6 +116,12 @@ std::string send_resumable(Context &ctx, const ResumableUpload &u, Progress &pro
       pause(attempt);
     }
     progress.update(offset + length);
+    if (!progress.terminal()) {
+      std::printf("range %lld of %lld: bytes %lld-%lld sent\n", static_cast<long long>(index + 1),
+                  static_cast<long long>(ranges), static_cast<long long>(offset),
+                  static_cast<long long>(offset + length - 1));
+      std::fflush(stdout);
+    }
   }
   if (photo_id.empty()) fail_service("the service took every range but did not report the upload complete");
   return photo_id;

@@ -1,0 +1,164 @@
+// Downloads through the caches and uploads: content checksums, the duplicate check, form
+// uploads with tickets, and resumable uploads that send a failed range again.
+#include <sys/stat.h>
+
+#include <glinto/glinto.h>
+
+#include <gtest/gtest.h>
+
+#include "cli/glinto_runner.h"
+
+namespace glinto::test {
+namespace {
+
+class CliTransfer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GLINTO_REQUIRE_SERVER(service);
+    user.configure(service);
+  }
+  size_t logged(int64_t since, const char *path) const {
+    JsonPtr log = service.requests(since, path);
+    return log ? json_array_size(log.get()) : 0;
+  }
+  PhotoService service;
+  GlintoUser user;
+};
+
+std::string library_checksum(const std::string &path) {
+  Ndigest *digest = Ndigest_create(NDIGEST_MD5);
+  char hex[NDIGEST_MD5_HEX_SIZE] = "";
+  if (glintoUploadComputeFileChecksum(path.c_str(), digest) == 1) Ndigest_hex(digest, hex);
+  Ndigest_release(digest);
+  return hex;
+}
+
+TEST_F(CliTransfer, DownloadFromTheNetworkThenTheDiskCache) {
+  Result first = user.run({"download", "5038", "--size", "500", "-o", "bridge.jpg"});
+  ASSERT_EQ(first.status, 0) << first.err;
+  EXPECT_NE(first.out.find("saved bridge.jpg ("), std::string::npos) << first.out;
+  EXPECT_NE(first.out.find(") from the network in "), std::string::npos) << first.out;
+  std::string image = read_file(user.file("bridge.jpg"));
+  ASSERT_GT(image.size(), 1000u);
+  EXPECT_EQ(image.substr(0, 2), "\xFF\xD8");
+  struct stat st;
+  EXPECT_EQ(stat(user.cache_path().c_str(), &st), 0) << "the default cache is under XDG_CACHE_HOME";
+
+  int64_t since = service.last_seq();
+  Result second = user.run({"download", "5038", "--size", "500", "-o", "again.jpg"});
+  ASSERT_EQ(second.status, 0) << second.err;
+  EXPECT_NE(second.out.find("from the disk cache"), std::string::npos) << second.out;
+  EXPECT_EQ(read_file(user.file("again.jpg")), image);
+  EXPECT_EQ(logged(since, "/6/"), 0u) << "a cached image must not be fetched again";
+
+  Result bypass = user.run({"download", "5038", "--size", "500", "-o", "-", "--no-cache"});
+  ASSERT_EQ(bypass.status, 0) << bypass.err;
+  EXPECT_EQ(bypass.out, image);
+  EXPECT_NE(bypass.err.find("from the network"), std::string::npos) << bypass.err;
+
+  // Named after the image's address by default; a cache directory of one's own.
+  Result named = user.run({"download", "5038", "--size", "500", "--cache", user.file("mycache")});
+  ASSERT_EQ(named.status, 0) << named.err;
+  EXPECT_NE(named.out.find("saved 5038_"), std::string::npos) << named.out;
+  EXPECT_EQ(stat(user.file("mycache/cache").c_str(), &st), 0);
+
+  Result missing = user.run({"download", "99999"});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.err.find("Photo not found"), std::string::npos) << missing.err;
+}
+
+TEST_F(CliTransfer, ChecksumIsTheLibrarysContentChecksum) {
+  std::string a = user.file("a.jpg"), b = user.file("b.jpg");
+  ASSERT_TRUE(make_jpeg(a, 640, 480, 3));
+  ASSERT_TRUE(make_jpeg(b, 640, 480, 4));
+  Result r = user.run({"checksum", "a.jpg", "b.jpg"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, library_checksum(a) + "  a.jpg\n" + library_checksum(b) + "  b.jpg\n");
+  ASSERT_TRUE(write_file(user.file("cut.jpg"), read_file(a).substr(0, 400)));
+  Result cut = user.run({"checksum", "cut.jpg"});
+  EXPECT_EQ(cut.status, 2);
+  EXPECT_NE(cut.err.find("cut.jpg has no content checksum"), std::string::npos) << cut.err;
+}
+
+TEST_F(CliTransfer, UploadChecksForADuplicateFirst) {
+  ASSERT_TRUE(user.login(service));
+  ASSERT_TRUE(make_jpeg(user.file("harbour.jpg"), 800, 600, 11));
+  std::string sum = library_checksum(user.file("harbour.jpg"));
+  int64_t since = service.last_seq();
+  Result first = user.run({"upload", "harbour.jpg", "--title", "Harbour at dusk", "--tags", "harbour dusk", "--public"});
+  ASSERT_EQ(first.status, 0) << first.err;
+  EXPECT_NE(first.out.find("checksum: " + sum + " (not on the service yet)"), std::string::npos) << first.out;
+  EXPECT_NE(first.out.find("upload harbour.jpg: 100%"), std::string::npos) << first.out;
+  size_t at = first.out.find("uploaded harbour.jpg as photo ");
+  ASSERT_NE(at, std::string::npos) << first.out;
+  std::string id = first.out.substr(at + 30, first.out.find(' ', at + 30) - at - 30);
+  EXPECT_EQ(logged(since, "/services/upload/"), 1u);
+
+  Result photo = user.run({"photo", id});
+  ASSERT_EQ(photo.status, 0) << photo.err;
+  EXPECT_NE(photo.out.find("Title:      Harbour at dusk"), std::string::npos) << photo.out;
+  EXPECT_NE(photo.out.find("Visibility: public"), std::string::npos) << photo.out;
+  EXPECT_NE(photo.out.find("Original:   800x600 jpg"), std::string::npos) << photo.out;
+
+  since = service.last_seq();
+  Result again = user.run({"upload", "harbour.jpg"});
+  ASSERT_EQ(again.status, 0) << again.err;
+  EXPECT_NE(again.out.find("already on the service as photo " + id + "; not sent again"), std::string::npos)
+      << again.out;
+  EXPECT_EQ(logged(since, "/services/upload/"), 0u);
+
+  // --force sends it; --dedup lets the service keep its copy instead.
+  Result dedup = user.run({"upload", "harbour.jpg", "--force", "--dedup"});
+  ASSERT_EQ(dedup.status, 0) << dedup.err;
+  EXPECT_NE(dedup.out.find("the service already had it: photo " + id), std::string::npos) << dedup.out;
+}
+
+TEST_F(CliTransfer, AsyncUploadWaitsForItsTicket) {
+  ASSERT_TRUE(user.login(service));
+  ASSERT_TRUE(make_jpeg(user.file("ticket.jpg"), 320, 240, 12));
+  Result r = user.run({"upload", "ticket.jpg", "--async", "--friends", "--family"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("the service queued it as ticket "), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("as photo "), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("(private, friends, family)"), std::string::npos) << r.out;
+}
+
+TEST_F(CliTransfer, ResumableUploadResendsAFailedRange) {
+  ASSERT_TRUE(user.login(service));
+  ASSERT_TRUE(make_jpeg(user.file("panorama.jpg"), 3000, 1200, 13));
+  int64_t size = static_cast<int64_t>(read_file(user.file("panorama.jpg")).size());
+  int64_t ranges = (size + 16383) / 16384;
+  ASSERT_GE(ranges, 3);
+  // The first range's connection is reset once.
+  JsonPtr fault(json_pack("{s:s, s:s, s:i}", "kind", "reset", "path", "/services/resumable/upload/transfer", "count",
+                          1));
+  int64_t since = service.last_seq();
+  Result clean = user.run({"upload", "panorama.jpg", "--resumable", "--range-size", "16384", "--title", "Wide"});
+  ASSERT_EQ(clean.status, 0) << clean.err;
+  EXPECT_EQ(static_cast<int64_t>(logged(since, "/services/resumable/upload/transfer")), ranges);
+  EXPECT_NE(clean.out.find("range " + std::to_string(ranges) + " of " + std::to_string(ranges) + ": bytes "),
+            std::string::npos)
+      << clean.out;
+
+  ASSERT_TRUE(make_jpeg(user.file("second.jpg"), 3000, 1200, 14));
+  ASSERT_TRUE(service.arm_fault(fault.get()));
+  since = service.last_seq();
+  Result r = user.run({"upload", "second.jpg", "--resumable", "--range-size", "16384"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("range 1 of " + std::to_string(ranges) + " (bytes 0-16383) failed: network failure"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("sending it again (attempt 2 of 4)"), std::string::npos) << r.out;
+  size_t at = r.out.find("uploaded second.jpg as photo ");
+  ASSERT_NE(at, std::string::npos) << r.out;
+  std::string id = r.out.substr(at + 29, r.out.find(' ', at + 29) - at - 29);
+  Result photo = user.run({"photo", id});
+  EXPECT_NE(photo.out.find("Original:   3000x1200 jpg"), std::string::npos) << photo.out;
+  // The ranges, once more for the one that failed; all of the file arrived.
+  EXPECT_EQ(static_cast<int64_t>(logged(since, "/services/resumable/upload/transfer")), ranges + 1);
+  Result dup = user.run({"upload", "second.jpg"});
+  EXPECT_NE(dup.out.find("already on the service as photo " + id), std::string::npos) << dup.out;
+}
+
+}  // namespace
+}  // namespace glinto::test

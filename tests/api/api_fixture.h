@@ -276,7 +276,8 @@ class ApiTest : public ::testing::Test {
       self->status = httprequest_status(request);
       self->code = httprequest_getcode(request);
       self->lowSpeedTime = request->lowSpeedTime;
-      if (json) self->reply.reset(json_incref(json));
+      // A copy of our own: jansson reference counts are not safe to share across threads.
+      if (json) self->reply.reset(json_deep_copy(json));
       self->done = true;
       self->cv.notify_all();
       return 0;

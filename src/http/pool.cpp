@@ -181,7 +181,10 @@ GLINTO_API httppool *httppool_create(void) noexcept {
 GLINTO_API int32_t httppool_release(httppool *pool) noexcept {
   if (!pool) return 0;
   // A looper that outlives the pool must not drive or nudge it again.
-  if (httppoollooper *looper = pool->looper.load()) httppoollooper_removePool(looper, pool);
+  if (httppoollooper *looper = pool->looper.load()) {
+    if (httppoollooper_running(looper)) glinto::log_error(tidewire::kPoolLogTag, "pool released while its looper runs");
+    httppoollooper_removePool(looper, pool);
+  }
   try {
     // Completion callbacks may add requests again; drain until nothing is left.
     for (;;) {

@@ -14,7 +14,6 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
-#include <unordered_map>
 #include <vector>
 
 #include "http/request.h"
@@ -94,7 +93,9 @@ struct httppool {
 
   // Driving thread only.
   std::unique_ptr<CURLM, tidewire::MultiCleanup> multi;
-  std::unordered_map<curl_socket_t, int> sockets;  // what libcurl wants watched: CURL_POLL_*
+  // What libcurl wants watched, ready to hand to poll. Each socket's slot (index + 1) is
+  // assigned to it in libcurl, which passes it back to the socket callback.
+  std::vector<pollfd> watched;
   std::vector<std::pair<curl_socket_t, int>> ready;  // found by the last wait: CURL_CSELECT_*
   tidewire::Clock::time_point timerDue = tidewire::Clock::time_point::max();  // libcurl's timer
   int32_t running = 0;                               // transfers libcurl reported running

@@ -5,6 +5,7 @@
 // descriptors to watch, the timer callback when to come back, and the pool waits with
 // poll, so descriptors of any number work (select cannot go beyond FD_SETSIZE).
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <thread>
 
@@ -15,16 +16,45 @@ using tidewire::Clock;
 
 namespace {
 
-int socket_callback(CURL *, curl_socket_t socket, int what, void *user, void *) {
+// The slot of a socket in pool->watched: libcurl's assigned value when it has one, else
+// a search (a failed assignment must not leave a socket watched twice).
+size_t find_slot(httppool *pool, curl_socket_t socket, void *assigned) noexcept {
+  size_t slot = reinterpret_cast<uintptr_t>(assigned);
+  if (slot > 0 && slot <= pool->watched.size() && pool->watched[slot - 1].fd == socket) return slot - 1;
+  for (size_t i = 0; i < pool->watched.size(); ++i)
+    if (pool->watched[i].fd == socket) return i;
+  return SIZE_MAX;
+}
+
+void unwatch(httppool *pool, size_t slot) noexcept {
+  pollfd last = pool->watched.back();
+  pool->watched.pop_back();
+  if (slot < pool->watched.size()) {
+    pool->watched[slot] = last;
+    if (pool->multi) curl_multi_assign(pool->multi.get(), last.fd, reinterpret_cast<void *>(slot + 1));
+  }
+}
+
+int socket_callback(CURL *, curl_socket_t socket, int what, void *user, void *assigned) {
   auto *pool = static_cast<httppool *>(user);
+  size_t slot = find_slot(pool, socket, assigned);
+  if (what == CURL_POLL_REMOVE) {
+    if (slot != SIZE_MAX) unwatch(pool, slot);
+    return 0;
+  }
+  short events = 0;
+  if (what & CURL_POLL_IN) events |= POLLIN;
+  if (what & CURL_POLL_OUT) events |= POLLOUT;
+  if (slot != SIZE_MAX) {
+    pool->watched[slot].events = events;
+    return 0;
+  }
   try {
-    if (what == CURL_POLL_REMOVE)
-      pool->sockets.erase(socket);
-    else
-      pool->sockets[socket] = what;
+    pool->watched.push_back(pollfd{socket, events, 0});
   } catch (...) {
     return -1;
   }
+  curl_multi_assign(pool->multi.get(), socket, reinterpret_cast<void *>(pool->watched.size()));
   return 0;
 }
 
@@ -146,17 +176,13 @@ int poll_timeout(int64_t milliseconds) noexcept {
 namespace tidewire {
 
 void pool_append_pollfds(httppool *pool, std::vector<pollfd> &fds) {
-  for (const auto &[socket, what] : pool->sockets) {
-    short events = 0;
-    if (what & CURL_POLL_IN) events |= POLLIN;
-    if (what & CURL_POLL_OUT) events |= POLLOUT;
-    fds.push_back(pollfd{socket, events, 0});
-  }
+  fds.insert(fds.end(), pool->watched.begin(), pool->watched.end());
 }
 
 void pool_mark_ready(httppool *pool, int fd, short revents) {
   if (revents & POLLNVAL) {
-    pool->sockets.erase(fd);  // closed behind libcurl's back: never watch it again
+    // Closed behind libcurl's back: never watch it again.
+    if (size_t slot = find_slot(pool, fd, nullptr); slot != SIZE_MAX) unwatch(pool, slot);
     return;
   }
   int events = 0;
@@ -284,13 +310,11 @@ GLINTO_API int32_t httppool_iowait(httppool *pool) noexcept {
   try {
     int64_t wait = tidewire::pool_timer_ms(pool);
     if (wait < 0) wait = 100;
-    if (pool->sockets.empty()) {
+    if (pool->watched.empty()) {
       std::this_thread::sleep_for(std::chrono::milliseconds(wait));
       return 0;
     }
-    std::vector<pollfd> fds;
-    fds.reserve(pool->sockets.size());
-    tidewire::pool_append_pollfds(pool, fds);
+    std::vector<pollfd> fds(pool->watched);
     int n = ::poll(fds.data(), fds.size(), poll_timeout(wait));
     if (n < 0) return errno == EINTR ? 0 : -1;
     for (const pollfd &fd : fds)

@@ -121,6 +121,27 @@ TEST_F(CliBrowse, ServiceFailuresExitWithOne) {
   EXPECT_STREQ(json_string_value(json_object_get(reply.get(), "stat")), "fail");
 }
 
+// Texts from the service reach the terminal without their control characters: a title
+// cannot move the cursor or recolour the screen.
+TEST_F(CliBrowse, ControlCharactersInTextsAreNotPrinted) {
+  ASSERT_TRUE(user.login(service));
+  Result set = user.run({"call", "glinto.photos.setMeta", "photo_id=5001", "title=\x1b[2J\x1b[31mred\rtram\x07",
+                         "description=two\nlines"});
+  ASSERT_EQ(set.status, 0) << set.err;
+  for (const std::vector<std::string> &args : {std::vector<std::string>{"photo", "5001"},
+                                               std::vector<std::string>{"photos", "10000001@N01"}}) {
+    Result r = user.run(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.find_first_of("\x1b\r\x07"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(" [2J [31mred tram"), std::string::npos) << r.out;
+  }
+  Result photo = user.run({"photo", "5001"});
+  EXPECT_NE(photo.out.find("Description: two lines\n"), std::string::npos) << photo.out;
+  // The raw reply keeps them, escaped as JSON.
+  Result json = user.run({"photo", "5001", "--json"});
+  EXPECT_NE(json.out.find("\\u001B[31mred"), std::string::npos) << json.out;
+}
+
 TEST_F(CliBrowse, HttpErrorFromTheService) {
   JsonPtr fault(json_pack("{s:s, s:i, s:s}", "kind", "status", "status", 503, "path", "/services/rest/"));
   ASSERT_TRUE(service.arm_fault(fault.get()));

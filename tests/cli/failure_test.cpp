@@ -103,7 +103,6 @@ TEST(CliFailure, CtrlCCancelsTheTransferAndExitsCleanly) {
 
 TEST(CliTour, RunsToTheEnd) {
   std::string tour = source_dir() + "/tools/tour.sh";
-  std::string out = GlintoUser().home().path() + "/tour.out";
   GlintoUser user;
   std::string command = "sh '" + tour + "' '" + std::string(GLINTO_BINARY_DIR) + "' >'" + user.file("tour.out") +
                         "' 2>&1 </dev/null";

@@ -62,6 +62,14 @@ TEST_F(CliTransfer, DownloadFromTheNetworkThenTheDiskCache) {
   EXPECT_NE(named.out.find("saved 5038_"), std::string::npos) << named.out;
   EXPECT_EQ(stat(user.file("mycache/cache").c_str(), &st), 0);
 
+  // Within one run the same image comes from memory the second time.
+  Result twice = user.run({"download", "5002", "5002", "--size", "640"});
+  ASSERT_EQ(twice.status, 0) << twice.err;
+  size_t network = twice.out.find("from the network");
+  ASSERT_NE(network, std::string::npos) << twice.out;
+  EXPECT_NE(twice.out.find("from the memory cache", network), std::string::npos) << twice.out;
+  EXPECT_EQ(user.run({"download", "5002", "5038", "-o", "x.jpg"}).status, 2);
+
   Result missing = user.run({"download", "99999"});
   EXPECT_EQ(missing.status, 1);
   EXPECT_NE(missing.err.find("Photo not found"), std::string::npos) << missing.err;

@@ -40,47 +40,37 @@ void write_stdout(const std::string &bytes) {
   }
 }
 
-int run_download(Context &ctx) {
-  const std::string &id = ctx.args.positional()[0];
-  int32_t size = static_cast<int32_t>(ctx.args.integer("size", 1024, 1, 100000));
-  std::string output = ctx.args.value("output");
-  bool to_stdout = output == "-";
-  std::string secret = ctx.args.value("secret");
+struct Download {
+  std::string id;
+  std::string name;  // file to write, "-" for standard output
+};
 
+// Fetches one photo's image; the caches are already in front of the pool when enabled.
+void download_one(Context &ctx, const Download &d, int32_t size, const std::string &secret, bool cached) {
   Outcome info;
   fetch(ctx, "the photo request", [&](glintoEnv *env, Pending *pending) {
-    return glintoPhotoGetInfo(env, id.c_str(), secret.empty() ? nullptr : secret.c_str(), nullptr, nullptr,
+    return glintoPhotoGetInfo(env, d.id.c_str(), secret.empty() ? nullptr : secret.c_str(), nullptr, nullptr,
                               Pending::complete, pending);
   }, &info);
   Owned<glintoPhoto, glintoPhoto_release> photo(glintoParsePhoto(info.json.get()));
-  if (!photo) fail_service("the reply holds no photo " + id);
+  if (!photo) fail_service("the reply holds no photo " + d.id);
   NmemString url(glintoPhoto_url(photo.get(), size));
-  if (!url) fail_service("photo " + id + " has no image address");
+  if (!url) fail_service("photo " + d.id + " has no image address");
 
   Session &session = ctx.session();
   glintoEnv *env = session.env();
-  bool cached = !ctx.args.flag("no-cache");
-  std::string dir;
-  if (cached) {
-    dir = ctx.args.value("cache", ctx.settings.cache);
-    if (dir.empty()) dir = cache_dir() + "/images";
-    if (!make_dirs(dir, 0700)) fail_usage("cannot create cache directory " + dir + ": " + std::strerror(errno));
-    if (glintoEnv_enablePhotoCache(env, -1, -1, 0, dir.c_str()) != 0)
-      fail_usage("cannot use " + dir + " as the image cache");
-  }
   auto disk_hits = [&] {
     return staticimagediskcache_telemetry(glintoEnv_getPhotoDiskCache(env)).word[IMAGECACHE_STAT_HITS];
   };
   uint32_t hits_before = cached ? disk_hits() : 0;
-
-  std::string name = to_stdout ? std::string("-") : output.empty() ? file_name_of(url.get(), id + ".jpg") : output;
+  bool to_stdout = d.name == "-";
+  std::string name = d.name.empty() ? file_name_of(url.get(), d.id + ".jpg") : d.name;
   Progress progress(to_stdout ? std::string("download") : name, 0);
-  bool show = !to_stdout;
   Pending pending;
   httprequest *request = Session::started(
       glintoEnv_getPhoto(env, photo.get(), size, 0, -1, Pending::complete, &pending), "the download");
   session.wait(pending, request, [&](httprequest *r) {
-    if (!show) return;
+    if (to_stdout) return;
     int32_t total = httprequest_getresponselength(r);
     int32_t now = httprequest_getresponseprogress(r);
     if (now <= 0) return;
@@ -99,7 +89,7 @@ int run_download(Context &ctx) {
     write_stdout(o.body);
     std::fprintf(stderr, "glinto: %s from %s\n", format_bytes(static_cast<double>(o.body.size())).c_str(),
                  source.c_str());
-    return kExitOk;
+    return;
   }
   write_file_atomically(name, o.body, public_file_mode());
   std::string timing;
@@ -109,23 +99,42 @@ int run_download(Context &ctx) {
   }
   std::printf("saved %s (%s) from %s%s\n", name.c_str(), format_bytes(static_cast<double>(o.body.size())).c_str(),
               source.c_str(), timing.c_str());
+  std::fflush(stdout);
+}
+
+int run_download(Context &ctx) {
+  const auto &ids = ctx.args.positional();
+  int32_t size = static_cast<int32_t>(ctx.args.integer("size", 1024, 1, 100000));
+  std::string output = ctx.args.value("output");
+  if (!output.empty() && ids.size() > 1) fail_usage("download: -o names the file of a single photo");
+  std::string secret = ctx.args.value("secret");
+
+  bool cached = !ctx.args.flag("no-cache");
+  if (cached) {
+    std::string dir = ctx.args.value("cache", ctx.settings.cache);
+    if (dir.empty()) dir = cache_dir() + "/images";
+    if (!make_dirs(dir, 0700)) fail_usage("cannot create cache directory " + dir + ": " + std::strerror(errno));
+    if (glintoEnv_enablePhotoCache(ctx.session().env(), -1, -1, 0, dir.c_str()) != 0)
+      fail_usage("cannot use " + dir + " as the image cache");
+  }
+  for (const auto &id : ids) download_one(ctx, {id, output}, size, secret, cached);
   return kExitOk;
 }
 
 }  // namespace
 
 void add_download_commands(std::vector<Command> &out) {
-  out.push_back({"download", "PHOTO_ID", "download a photo's image, through the memory and disk caches",
-                 "Downloads the image of PHOTO_ID whose longest side is closest to --size pixels (a\n"
-                 "smaller one when the service has no larger), through the memory cache and the disk\n"
-                 "cache in front of the network, and says which of the three answered. The file is\n"
+  out.push_back({"download", "PHOTO_ID...", "download photos' images, through the memory and disk caches",
+                 "Downloads the image of each PHOTO_ID whose longest side is closest to --size pixels\n"
+                 "(a smaller one when the service has no larger), through the memory cache and the disk\n"
+                 "cache in front of the network, and says which of the three answered. Each file is\n"
                  "written whole or not at all; by default it is named after the image's address.",
                  {{"size", 0, "N", "longest side in pixels (default 1024)"},
                   {"output", 'o', "FILE", "where to save the image ('-' for standard output)"},
                   {"cache", 0, "DIR", "disk cache directory (default ~/.cache/glinto/images)"},
                   {"no-cache", 0, "", "go to the network, bypassing both caches"},
                   {"secret", 0, "SECRET", "the photo's secret, for a photo shared by link"}},
-                 1, 1, run_download});
+                 1, SIZE_MAX, run_download});
 }
 
 }  // namespace glinto::cli

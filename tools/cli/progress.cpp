@@ -86,7 +86,8 @@ void Progress::draw(bool final) {
   }
   std::string head = label_ + " ";
   std::string pct = percent >= 0 ? " " + std::to_string(percent) + "%" : "";
-  int room = terminal_width() - static_cast<int>(display_width(head) + tail.size() + pct.size() + 6);
+  // A bar of constant width (room kept for the longest figures), so that it does not jump.
+  int room = terminal_width() - static_cast<int>(display_width(head)) - 56;
   std::string bar;
   if (room >= 10) {
     int cells = std::min(room, 40);

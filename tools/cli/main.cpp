@@ -1,4 +1,6 @@
 // glinto: a command-line client of the photo service, built on the library's C API alone.
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <exception>

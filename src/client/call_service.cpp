@@ -18,7 +18,7 @@ httprequest *service_call(glintoEnv *env, const char *methodName, const urlparam
                           int32_t method, glintoUserCallback userCallback, void *userData) noexcept {
   if (!env || !env->apiPool || !methodName || env->closing) return nullptr;
   RequestPtr request;
-  {
+  try {
     std::lock_guard lock(env->mutex);
     request.reset(httprequest_create(env->apiEndpoint.get()));
     if (!request) return nullptr;
@@ -32,6 +32,8 @@ httprequest *service_call(glintoEnv *env, const char *methodName, const urlparam
         httprequest_oauthSign(request.get(), env->appKey.get(), env->appSecret.get(), env->token.get(),
                               env->tokenSecret.get()) != 0)
       return nullptr;
+  } catch (...) {
+    return nullptr;  // the environment's lock failed
   }
   httprequest_settelemetrylevel(request.get(), 1);
   if (!glintoEnv_apiPush(env, request.get(), userCallback, userData)) return nullptr;

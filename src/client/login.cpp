@@ -38,9 +38,14 @@ httprequest *start_step(glintoEnv *env, httprequest *request, glintoUserCallback
   return request;
 }
 
+// Null when the environment's lock fails: without a host no request is built.
 OwnedString login_host(glintoEnv *env) noexcept {
-  std::lock_guard lock(env->mutex);
-  return copy_string(env->loginHost.get());
+  try {
+    std::lock_guard lock(env->mutex);
+    return copy_string(env->loginHost.get());
+  } catch (...) {
+    return nullptr;
+  }
 }
 
 int32_t partnerTokenCallback(glintoEnv *env, httprequest *request, json_t *, void *userData) noexcept {
@@ -92,10 +97,11 @@ int32_t oauthTokenCallback(glintoEnv *env, httprequest *request, json_t *, void 
   const char *secret = find_last(reply, "oauth_token_secret");
   // An empty token or secret signs nothing the service accepts.
   bool ok = token && secret && *token && *secret;
-  int32_t stored;
-  {
+  int32_t stored = -1;
+  try {
     std::lock_guard lock(env->mutex);
     stored = glintoEnv_setToken(env, ok ? token : nullptr, ok ? secret : nullptr);
+  } catch (...) {
   }
   urlparams_release(reply);
   finish(env, completion, ok && stored == 0 ? 1 : 0);
@@ -135,11 +141,13 @@ GLINTO_API httprequest *glintoEnv_getOAuth(glintoEnv *env, const char *nCookie, 
   if (!env) return nullptr;
   const LoginParam params[] = {{"N", nCookie}, {"T", tCookie}, {"perms", "delete"}};
   RequestPtr request;
-  {
+  try {
     std::lock_guard lock(env->mutex);
     request.reset(build_https_request(env->secureHost.get(), "/services/oauth/authorize_cookies", params, 3));
     // Signed as the application alone: the user's token is what this request asks for.
     if (!request || glintoEnv_oauthSign(env, request.get()) != 0) return nullptr;
+  } catch (...) {
+    return nullptr;
   }
   return start_step(env, request.release(), oauthTokenCallback, completion);
 }

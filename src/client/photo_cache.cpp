@@ -156,16 +156,24 @@ GLINTO_API int32_t glintoEnv_enablePhotoCache(glintoEnv *env, int32_t memoryByte
 
 GLINTO_API staticimagecache *glintoEnv_getPhotoMemCache(const glintoEnv *env) noexcept {
   if (!env) return nullptr;
-  std::lock_guard lock(glinto::client::front_mutex());
-  const PhotoCacheFront *front = glinto::client::front_of(env);
-  return front ? front->latest_memory() : nullptr;
+  try {
+    std::lock_guard lock(glinto::client::front_mutex());
+    const PhotoCacheFront *front = glinto::client::front_of(env);
+    return front ? front->latest_memory() : nullptr;
+  } catch (...) {
+    return nullptr;
+  }
 }
 
 GLINTO_API staticimagediskcache *glintoEnv_getPhotoDiskCache(const glintoEnv *env) noexcept {
   if (!env) return nullptr;
-  std::lock_guard lock(glinto::client::front_mutex());
-  const PhotoCacheFront *front = glinto::client::front_of(env);
-  return front ? front->latest_disk() : nullptr;
+  try {
+    std::lock_guard lock(glinto::client::front_mutex());
+    const PhotoCacheFront *front = glinto::client::front_of(env);
+    return front ? front->latest_disk() : nullptr;
+  } catch (...) {
+    return nullptr;
+  }
 }
 
 }  // extern "C"

@@ -56,11 +56,15 @@ glinto::client::RequestPtr new_request(glintoEnv *env, Endpoint endpoint, const 
 }
 
 bool sign_for_user(glintoEnv *env, httprequest *request) noexcept {
-  std::lock_guard lock(env->mutex);
-  bool complete = env->appKey && env->appSecret && env->token && env->tokenSecret;
-  // Without full credentials this only logs: the upload goes out unsigned and the
-  // user callback sees what the service makes of it.
-  return glintoEnv_oauthSignLoggedIn(env, request) == 0 || !complete;
+  try {
+    std::lock_guard lock(env->mutex);
+    bool complete = env->appKey && env->appSecret && env->token && env->tokenSecret;
+    // Without full credentials this only logs: the upload goes out unsigned and the
+    // user callback sees what the service makes of it.
+    return glintoEnv_oauthSignLoggedIn(env, request) == 0 || !complete;
+  } catch (...) {
+    return false;  // the environment's lock failed: nothing was signed
+  }
 }
 
 bool attach_channel(httprequest *request, const char *fileName, Nchannel *channel) noexcept {

@@ -249,7 +249,9 @@ GLINTO_API glintoPhoto *parseGlintoPhotoJson(const json_t *p) noexcept {
   if (!photo) return nullptr;
   glintoPhoto *ph = photo.get();
 
-  glintoPhoto_setPhotoUploadDate(ph, integer(p, "dateuploaded", 0));
+  // Photo-info replies say "dateuploaded"; list rows asked for the date_upload extra say "dateupload".
+  int32_t uploaded = integer(p, "dateuploaded", 0);
+  glintoPhoto_setPhotoUploadDate(ph, uploaded ? uploaded : integer(p, "dateupload", 0));
   glintoPhoto_setIsFavorite(ph, integer(p, "isfavorite"));
   glintoPhoto_setInfo(ph, integer(p, "license"), integer(p, "safety_level"), integer(p, "rotation"),
                       integer(visibility, "content_type"), integer(visibility, "hidden"),

@@ -285,10 +285,12 @@ TEST(PhotoParse, DatesAndUploadDate) {
   EXPECT_EQ(glintoPhoto_getPhotoUploadDate(p.get()), 1579989138);
   EXPECT_EQ(glintoPhoto_getDatePosted(p.get()), 1579989100);
   EXPECT_EQ(glintoPhoto_getLastUpdate(p.get()), 1579998414);
-  // Search rows name the upload date "dateupload"; only the photo-info form is read.
+  // Search rows name the upload date "dateupload"; the photo-info form wins when both are there.
   Photo row_form = parse(R"("dateupload":"1579989138","dates":{"posted":"x"})");
-  EXPECT_EQ(glintoPhoto_getPhotoUploadDate(row_form.get()), 0);
+  EXPECT_EQ(glintoPhoto_getPhotoUploadDate(row_form.get()), 1579989138);
   EXPECT_EQ(glintoPhoto_getDatePosted(row_form.get()), 0);
+  Photo both = parse(R"("dateuploaded":"1579989138","dateupload":"1")");
+  EXPECT_EQ(glintoPhoto_getPhotoUploadDate(both.get()), 1579989138);
 }
 
 TEST(PhotoParse, OwnerFromAnObjectOrFromFlatKeys) {

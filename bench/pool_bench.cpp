@@ -125,10 +125,15 @@ struct Run {
   int failures = 0;
 };
 
+// libcurl closes a returned connection whenever its cache holds more than the keep-alive
+// size, so a cache smaller than the connection limit makes it reconnect (and redo TLS).
+long keep_alive(int concurrency) { return std::max(30, concurrency); }
+
 void configure(httppool *pool, int concurrency) {
   httppool_setmaxrequests(pool, concurrency);
   httppool_setmaxconnections(pool, concurrency);
   httppool_setmaxhostconnections(pool, concurrency);
+  httppool_setkeepalivepoolsize(pool, static_cast<int32_t>(keep_alive(concurrency)));
 }
 
 // The engine: a looper-driven pool; each completion adds the next request (closed loop),
@@ -236,7 +241,7 @@ Run plain_multi(const std::string &url, const std::string &ca, int total, int co
   CURLM *multi = curl_multi_init();
   curl_multi_setopt(multi, CURLMOPT_MAX_TOTAL_CONNECTIONS, static_cast<long>(concurrency));
   curl_multi_setopt(multi, CURLMOPT_MAX_HOST_CONNECTIONS, static_cast<long>(concurrency));
-  curl_multi_setopt(multi, CURLMOPT_MAXCONNECTS, 30L);
+  curl_multi_setopt(multi, CURLMOPT_MAXCONNECTS, keep_alive(concurrency));
   curl_multi_setopt(multi, CURLMOPT_PIPELINING, static_cast<long>(CURLPIPE_NOTHING));
   int issued = 0, done = 0, inFlight = 0, failures = 0;
   auto add = [&] {

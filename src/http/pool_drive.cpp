@@ -289,14 +289,17 @@ GLINTO_API int32_t httppool_perform(httppool *pool) noexcept {
   int32_t result = 0;
   try {
     apply_limits(pool);
-    std::vector<std::pair<curl_socket_t, int>> ready;
-    ready.swap(pool->ready);
-    for (const auto &[socket, events] : ready)
-      if (socket_action(pool, socket, events) != 0) result = -1;
+    // Due timers first: they start the transfers attached since the last pass, which then
+    // take the connections that finished transfers left idle before the ready sockets
+    // return more (libcurl closes idle connections beyond its cache size).
     if (pool->timerDue <= Clock::now()) {
       pool->timerDue = Clock::time_point::max();  // libcurl sets it again from inside
       if (socket_action(pool, CURL_SOCKET_TIMEOUT, 0) != 0) result = -1;
     }
+    std::vector<std::pair<curl_socket_t, int>> ready;
+    ready.swap(pool->ready);
+    for (const auto &[socket, events] : ready)
+      if (socket_action(pool, socket, events) != 0) result = -1;
     ready.clear();
     if (pool->ready.empty()) ready.swap(pool->ready);  // keep the capacity
   } catch (...) {

@@ -49,11 +49,14 @@ int32_t drive_pools(httppoollooper *looper) noexcept {
     httppool_runcache(pool);
     httppool_pop(pool);
     int32_t n = httppool_perform(pool);
-    if (n > 0) running += n;
     httppool_io(pool);
     // Slots that finished transfers freed go to waiting requests before the thread
-    // sleeps; what this drops as cancelled is completed right after.
-    httppool_pop(pool);
+    // sleeps, and those start now; what this drops as cancelled is completed right after.
+    if (httppool_pop(pool) > 0) {
+      n = httppool_perform(pool);
+      httppool_io(pool);  // transfers that failed at once
+    }
+    if (n > 0) running += n;
     httppool_cleancancelled(pool);
   }
   return running;

@@ -4,8 +4,10 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <thread>
 
 #include "common/pattern.h"
 #include "http/request.h"
@@ -86,6 +88,13 @@ int32_t source_close(Nchannel *channel) {
   return 0;
 }
 
+// The request releases its channel after the completion callback has run, on the
+// looper thread: wait for that rather than racing it (and outliving the source).
+bool wait_closed(const Source &s) {
+  for (int i = 0; i < 500 && !s.closed; i++) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  return s.closed;
+}
+
 Nchannel *source_channel(Source &s, int64_t length) {
   Nchannel *channel = NchannelInitGeneric("test", &s, source_read, nullptr, nullptr, source_close);
   NchannelSetLength(channel, length);
@@ -146,7 +155,7 @@ TEST_F(UploadTest, BytesArriveExactly) {
   d = recorder_.wait(upload_channel(env(), channel, &recorder_));
   ASSERT_EQ(d.code, 200) << d.body;
   EXPECT_EQ(stored_bytes(photo_id(d.body)), s.bytes);
-  EXPECT_TRUE(s.closed);
+  EXPECT_TRUE(wait_closed(s));
 }
 
 TEST_F(UploadTest, RefusalsLeaveTheChannelWithTheCaller) {
@@ -196,7 +205,7 @@ TEST_F(UploadTest, ASourceThatEndsEarlyFailsWithStatusNine) {
   Done d = recorder_.wait(upload_channel(env(), channel, &recorder_));
   EXPECT_EQ(d.status, HTTPREQUEST_STATUS_FAILEDFILEREAD);
   EXPECT_TRUE(log_.contains("tidewire::httprequest", "aborting request due to insufficient POST data"));
-  EXPECT_TRUE(s.closed);
+  EXPECT_TRUE(wait_closed(s));
 }
 
 TEST_F(UploadTest, ACancelledUploadCompletesWithStatusSeven) {
@@ -213,7 +222,7 @@ TEST_F(UploadTest, ACancelledUploadCompletesWithStatusSeven) {
   Done d = recorder_.wait(request);
   EXPECT_EQ(d.status, HTTPREQUEST_STATUS_CANCELLED);
   EXPECT_LT(s.offset, s.bytes.size());
-  EXPECT_TRUE(s.closed);
+  EXPECT_TRUE(wait_closed(s));
 }
 
 TEST_F(UploadTest, WithoutTheUsersTokenTheUploadGoesOutUnsigned) {

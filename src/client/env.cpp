@@ -1,6 +1,8 @@
 // The environment's life: creation with its looper and pools, running, release.
 #include "client/env.h"
 
+#include "http/looper.h"
+#include "support/log.h"
 
 namespace glinto::client {
 
@@ -62,6 +64,11 @@ GLINTO_API glintoEnv *glintoEnv_create(void) noexcept {
 }
 
 GLINTO_API int32_t glintoEnv_release(glintoEnv *env) noexcept {
+  // From a user callback: the looper thread would free the looper it runs on.
+  if (env && tidewire::looper_on_own_thread(env->looper.get())) {
+    glinto::log_error("glintoapi", "environment cannot be released from its own looper thread");
+    return -1;
+  }
   std::unique_ptr<glintoEnv> owned(env);
   return 0;
 }

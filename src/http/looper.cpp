@@ -84,70 +84,80 @@ int clamp_wait(int64_t wait, int64_t timer) noexcept {
   return static_cast<int>(wait);
 }
 
+// One pass: drive the pools, then wait for their sockets, a timer or a nudge. False when
+// the thread is to end.
+bool pass(httppoollooper *looper, bool &pipeReadable) {
+  {
+    std::lock_guard lock(looper->mutex);
+    if (looper->stopRequested) return false;
+  }
+  // Cleared before the pools are looked at: a nudge after this point writes a byte
+  // that ends the coming wait at once.
+  looper->wakePending.exchange(false, std::memory_order_acq_rel);
+  if (pipeReadable) drain_pipe(looper);
+  pipeReadable = false;
+
+  int32_t running = drive_pools(looper);
+  int64_t timer = gather(looper);
+  int wait;
+  if (looper->fds.size() > 1) {
+    looper->idleWait = 1;
+    wait = clamp_wait(tidewire::kBusyWaitCapMs, timer);
+  } else if (running > 0) {
+    wait = clamp_wait(grow_idle_wait(looper), timer);
+  } else {
+    bool empty = all_pools_empty(looper);
+    {
+      std::lock_guard lock(looper->mutex);
+      if (looper->softStopRequested && empty) return false;
+    }
+    if (empty) {
+      looper->idleWait = 1;
+      wait = clamp_wait(tidewire::kIdleWaitMs, timer);
+    } else {
+      wait = clamp_wait(grow_idle_wait(looper), timer);
+    }
+  }
+
+  // A nudge from this thread itself (a completion callback adding a request) sets
+  // the flag without writing: look again at once.
+  if (looper->wakePending.load(std::memory_order_acquire)) wait = 0;
+  int n = ::poll(looper->fds.data(), looper->fds.size(), wait);
+  if (n < 0) {
+    if (errno != EINTR) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    return true;
+  }
+  if (looper->fds[0].revents) {
+    pipeReadable = true;
+    --n;
+  }
+  for (size_t i = 1; i < looper->fds.size() && n > 0; ++i) {
+    if (!looper->fds[i].revents) continue;
+    --n;
+    tidewire::pool_mark_ready(looper->fdOwners[i - 1], looper->fds[i].fd, looper->fds[i].revents);
+  }
+  return true;
+}
+
 void run(httppoollooper *looper) noexcept {
   looper->threadId.store(std::this_thread::get_id());
   for (httppool *pool : looper->snapshot) httppool_prepare(pool);
   bool pipeReadable = true;  // bytes may have come before the start
-  try {
-    for (;;) {
-      {
-        std::lock_guard lock(looper->mutex);
-        if (looper->stopRequested) break;
-      }
-      // Cleared before the pools are looked at: a nudge after this point writes a byte
-      // that ends the coming wait at once.
-      looper->wakePending.exchange(false, std::memory_order_acq_rel);
-      if (pipeReadable) drain_pipe(looper);
-      pipeReadable = false;
-
-      int32_t running = drive_pools(looper);
-      int64_t timer = gather(looper);
-      int wait;
-      if (looper->fds.size() > 1) {
-        looper->idleWait = 1;
-        wait = clamp_wait(tidewire::kBusyWaitCapMs, timer);
-      } else if (running > 0) {
-        wait = clamp_wait(grow_idle_wait(looper), timer);
-      } else {
-        bool empty = all_pools_empty(looper);
-        {
-          std::lock_guard lock(looper->mutex);
-          if (looper->softStopRequested && empty) break;
-        }
-        if (empty) {
-          looper->idleWait = 1;
-          wait = clamp_wait(tidewire::kIdleWaitMs, timer);
-        } else {
-          wait = clamp_wait(grow_idle_wait(looper), timer);
-        }
-      }
-
-      // A nudge from this thread itself (a completion callback adding a request) sets
-      // the flag without writing: look again at once.
-      if (looper->wakePending.load(std::memory_order_acquire)) wait = 0;
-      int n = ::poll(looper->fds.data(), looper->fds.size(), wait);
-      if (n < 0) {
-        if (errno != EINTR) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        continue;
-      }
-      if (looper->fds[0].revents) {
-        pipeReadable = true;
-        --n;
-      }
-      for (size_t i = 1; i < looper->fds.size() && n > 0; ++i) {
-        if (!looper->fds[i].revents) continue;
-        --n;
-        tidewire::pool_mark_ready(looper->fdOwners[i - 1], looper->fds[i].fd, looper->fds[i].revents);
-      }
+  bool failing = false;      // logged once until a pass succeeds again
+  for (;;) {
+    try {
+      if (!pass(looper, pipeReadable)) break;
+      failing = false;
+    } catch (...) {
+      // Memory ran out growing the poll set or the ready list: the thread must live on,
+      // or nothing would complete while the looper still counts as running.
+      if (!failing) glinto::log_error(kLooperLogTag, "looper pass failed: out of memory");
+      failing = true;
+      pipeReadable = true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-  } catch (...) {
-    glinto::log_error(kLooperLogTag, "looper thread ended: out of memory");
   }
   looper->exited.store(true);
-}
-
-bool on_looper_thread(const httppoollooper *looper) noexcept {
-  return looper->threadId.load() == std::this_thread::get_id();
 }
 
 void request_stop(httppoollooper *looper, bool soft) {
@@ -182,7 +192,7 @@ bool join(httppoollooper *looper) noexcept {
 int32_t stop(httppoollooper *looper, bool soft, bool wait) noexcept {
   if (!looper) return -1;
   try {
-    if (on_looper_thread(looper)) {
+    if (tidewire::looper_on_own_thread(looper)) {
       // From a completion callback: the thread cannot wait for itself.
       if (soft || wait) {
         glinto::log_error(kLooperLogTag, "looper cannot wait for its own thread");
@@ -205,6 +215,10 @@ int32_t stop(httppoollooper *looper, bool soft, bool wait) noexcept {
 }
 
 }  // namespace
+
+bool tidewire::looper_on_own_thread(const httppoollooper *looper) noexcept {
+  return looper && looper->threadId.load() == std::this_thread::get_id();
+}
 
 httppoollooper::httppoollooper() noexcept = default;
 
@@ -229,6 +243,11 @@ GLINTO_API httppoollooper *httppoollooper_create(void) noexcept {
 
 GLINTO_API int32_t httppoollooper_release(httppoollooper *looper) noexcept {
   if (!looper) return 0;
+  // From a completion callback: the thread can neither join itself nor run on freed memory.
+  if (tidewire::looper_on_own_thread(looper)) {
+    glinto::log_error(kLooperLogTag, "looper cannot be released from its own thread");
+    return -1;
+  }
   try {
     std::lock_guard control(looper->control);
     if (looper->thread.joinable()) {
@@ -331,7 +350,7 @@ GLINTO_API int32_t httppoollooper_nudge(httppoollooper *looper) noexcept {
   // One byte in the pipe is enough to end the wait; later nudges before the thread
   // looks again need no system call.
   if (looper->wakePending.exchange(true, std::memory_order_acq_rel)) return 0;
-  if (on_looper_thread(looper)) return 0;  // it checks the flag before it sleeps
+  if (tidewire::looper_on_own_thread(looper)) return 0;  // it checks the flag before it sleeps
   char byte = 'a';
   return ::write(looper->wakeWrite, &byte, 1) == 1 ? 0 : -1;
 }

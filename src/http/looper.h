@@ -52,3 +52,11 @@ struct httppoollooper {
   std::vector<pollfd> fds;           // thread only
   std::vector<httppool *> fdOwners;  // thread only: the pool of each fds entry after the pipe
 };
+
+namespace tidewire {
+
+// True on the looper's own thread (inside a completion callback), which can neither
+// wait for nor free the looper.
+bool looper_on_own_thread(const httppoollooper *looper) noexcept;
+
+}  // namespace tidewire

@@ -1,9 +1,12 @@
 // The environment on its own: defaults, setters, settings handed to the pools, running states.
 #include <glinto/glinto.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <set>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -208,6 +211,33 @@ TEST(Env, ReleaseCompletesQueuedCallsAndRefusesNewOnes) {
   EXPECT_EQ(seen.calls, 1);
   EXPECT_EQ(seen.status, HTTPREQUEST_STATUS_CANCELLED);
   EXPECT_EQ(seen.followUp, nullptr);
+}
+
+// A user callback runs on the looper thread, which cannot free the looper it runs on: the
+// release is refused there, and works once called from outside after the stop.
+TEST(Env, ReleaseFromAUserCallbackIsRefused) {
+  struct Seen {
+    std::atomic<int> calls{0};
+    std::atomic<int32_t> released{0};
+  } seen;
+  auto callback = [](glintoEnv *env, httprequest *, json_t *, void *userData) -> int32_t {
+    auto *s = static_cast<Seen *>(userData);
+    s->released = glintoEnv_release(env);
+    s->calls++;
+    return 0;
+  };
+  LogCapture log;
+  glintoEnv *env = glintoEnv_create();
+  ASSERT_NE(env, nullptr);
+  glintoEnv_setApiEndpoint(env, "https://127.0.0.1:9/services/rest/");
+  ASSERT_EQ(glintoEnv_start(env), 0);
+  ASSERT_NE(glintoEnv_apiCall(env, "glinto.test.release", nullptr, callback, &seen), nullptr);
+  for (int i = 0; i < 2000 && seen.calls == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(seen.calls.load(), 1);
+  EXPECT_EQ(seen.released.load(), -1);
+  EXPECT_EQ(log.count("glintoapi"), 1u);
+  EXPECT_EQ(glintoEnv_stop(env), 0);
+  EXPECT_EQ(glintoEnv_release(env), 0);
 }
 
 }  // namespace

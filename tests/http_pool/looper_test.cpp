@@ -147,6 +147,26 @@ TEST_F(LooperTest, StopFromTheLooperThread) {
   EXPECT_EQ(asked.load(), 0);
 }
 
+// Releasing the looper from its own thread would join itself and free what it runs on:
+// refused, and the looper goes on working until it is released from outside.
+TEST_F(LooperTest, ReleaseFromTheLooperThreadIsRefused) {
+  LogCapture log;
+  std::atomic<int32_t> released{0};
+  tracker_.onComplete = [&](httprequest *) { released = httppoollooper_release(looper_.get()); };
+  ASSERT_EQ(httppoollooper_start(looper_.get()), 0);
+  httppool_add(pool_.get(), tracker_.request(url("/echo")));
+  ASSERT_TRUE(tracker_.wait_for(1));
+  EXPECT_EQ(released.load(), -1);
+  EXPECT_TRUE(log.contains("looper cannot be released from its own thread"));
+  EXPECT_EQ(httppoollooper_running(looper_.get()), 1);
+
+  tracker_.onComplete = nullptr;
+  httppool_add(pool_.get(), tracker_.request(url("/echo")));
+  ASSERT_TRUE(tracker_.wait_for(2));
+  EXPECT_EQ(httppoollooper_release(looper_.release()), 0);  // stops the thread, then frees
+  EXPECT_EQ(httppool_empty(pool_.get()), 1);
+}
+
 // Raises the soft descriptor limit for the test and puts it back afterwards.
 class DescriptorLimit {
  public:

@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <new>
+#include <thread>
 
 #include "http/pool_internal.h"
 #include "support/log.h"
@@ -54,8 +55,7 @@ void RequestQueue::splice(RequestQueue &other) noexcept {
 }
 
 bool RequestSet::insert(httprequest *request) noexcept {
-  if (!map_) return false;
-  Nhashmap_lock(map_);
+  if (!map_ || Nhashmap_lock(map_) != 0) return false;
   int32_t created = 0;
   bool ok = Nhashmap_put(map_, &request, sizeof request, &created) != nullptr;
   Nhashmap_unlock(map_);
@@ -63,8 +63,7 @@ bool RequestSet::insert(httprequest *request) noexcept {
 }
 
 bool RequestSet::erase(httprequest *request) noexcept {
-  if (!map_) return false;
-  Nhashmap_lock(map_);
+  if (!map_ || Nhashmap_lock(map_) != 0) return false;
   bool removed = Nhashmap_removekey(map_, &request, sizeof request) == 0;
   Nhashmap_unlock(map_);
   return removed;
@@ -72,7 +71,7 @@ bool RequestSet::erase(httprequest *request) noexcept {
 
 int32_t RequestSet::size() const noexcept {
   if (!map_) return 0;
-  Nhashmap_lock(map_);
+  if (Nhashmap_lock(map_) != 0) return -1;
   int32_t n = Nhashmap_size(map_);
   Nhashmap_unlock(map_);
   return n;
@@ -103,12 +102,20 @@ bool pool_ssl_false_start(const httppool *pool) noexcept {
 
 namespace {
 
-void share_lock(CURL *, curl_lock_data data, curl_lock_access, void *user) {
+// Called from libcurl's C frames: nothing may be thrown through them, and the lock must
+// still be held when this returns, since libcurl unlocks it unconditionally.
+void share_lock(CURL *, curl_lock_data data, curl_lock_access, void *user) noexcept {
   auto *pool = static_cast<httppool *>(user);
-  if (data >= 0 && data < CURL_LOCK_DATA_LAST) pool->shareLocks[data].lock();
+  if (data < 0 || data >= CURL_LOCK_DATA_LAST) return;
+  std::mutex &m = pool->shareLocks[data];
+  try {
+    m.lock();
+  } catch (...) {
+    while (!m.try_lock()) std::this_thread::yield();
+  }
 }
 
-void share_unlock(CURL *, curl_lock_data data, void *user) {
+void share_unlock(CURL *, curl_lock_data data, void *user) noexcept {
   auto *pool = static_cast<httppool *>(user);
   if (data >= 0 && data < CURL_LOCK_DATA_LAST) pool->shareLocks[data].unlock();
 }

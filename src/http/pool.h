@@ -61,15 +61,18 @@ class RequestSet {
   bool valid() const noexcept { return map_ != nullptr; }
   bool insert(httprequest *request) noexcept;
   bool erase(httprequest *request) noexcept;  // false when it was not there
+  // False (insert, erase) or -1 (size) when the set's lock fails; the set is untouched.
   int32_t size() const noexcept;
-  // Calls f(request) for each member; f must not change the set.
+  // Calls f(request) for each member; f must not change the set. False when the lock
+  // fails, and then f is not called.
   template <typename F>
-  void for_each(F &&f) noexcept {
-    if (!map_) return;
-    Nhashmap_lock(map_);
+  bool for_each(F &&f) noexcept {
+    if (!map_) return true;
+    if (Nhashmap_lock(map_) != 0) return false;
     Nhashmap_iterator it;
     for (Nhashmap_entry *e = Nhashmap_first(map_, &it); e; e = Nhashmap_next(&it)) f(key_request(e));
     Nhashmap_unlock(map_);
+    return true;
   }
 
  private:

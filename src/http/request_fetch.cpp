@@ -1,6 +1,8 @@
 // Performing one request on the calling thread.
 #include <glinto/tidewire/pool.h>
 
+#include <cstring>
+
 #include "http/request.h"
 #include "support/log.h"
 
@@ -27,7 +29,10 @@ extern "C" GLINTO_API const char *httprequest_getRequest(httppool *pool, httpreq
 
   CURLcode result = curl_easy_perform(request->easy.get());
   if (result != CURLE_OK) {
-    glinto::log_error(tidewire::kLogTag, "error: unable to request data from %s", request->url.get());
+    // Without its query: a caller's URL may carry credentials there.
+    const char *url = request->url.get();
+    glinto::log_error(tidewire::kLogTag, "error: unable to request data from %.*s",
+                      static_cast<int>(std::strcspn(url, "?#")), url);
     glinto::log_error(tidewire::kLogTag, "curl error: %s", curl_easy_strerror(result));
     // After an abort by callback the status already says why (7 or 9).
     if (result != CURLE_ABORTED_BY_CALLBACK) request->status = HTTPREQUEST_STATUS_FAILED;

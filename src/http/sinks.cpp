@@ -94,7 +94,8 @@ size_t request_write_callback(char *bytes, size_t size, size_t count, void *data
     }
   } else if (!append_to_memory(request, bytes, n)) {
     // A body with a hole must not be reported as received whole.
-    glinto::log_error(kLogTag, "out of memory for a response of %s", request->url.get());
+    const char *url = request->url.get();  // without its query, which may carry credentials
+    glinto::log_error(kLogTag, "out of memory for a response of %.*s", static_cast<int>(std::strcspn(url, "?#")), url);
     return 0;
   }
   request->received += n;

@@ -354,6 +354,11 @@ TEST_F(RequestTransfer, FailuresAndCodes) {
   }
   EXPECT_TRUE(logs.contains("error: unable to request data from " + dead));
   EXPECT_TRUE(logs.contains("curl error: Couldn't connect to server"));
+
+  // A URL's query may carry credentials: the log line names the URL without it.
+  Request secret = make(dead + "?oauth_token=s3cret-token");
+  EXPECT_EQ(httprequest_getRequest(nullptr, secret.get(), nullptr), nullptr);
+  EXPECT_FALSE(logs.contains("s3cret-token"));
 }
 
 TEST_F(RequestTransfer, FileUrlsAreRefused) {

@@ -107,35 +107,6 @@ Completion Recorder::at(size_t index) const {
   return index < all.size() ? std::move(all[index]) : Completion{};
 }
 
-LogCapture::LogCapture() { Nlog_setSink(&LogCapture::sink, this); }
-
-LogCapture::~LogCapture() { Nlog_setSink(nullptr, nullptr); }
-
-void LogCapture::sink(int32_t, const char *tag, const char *message, void *self) {
-  auto *capture = static_cast<LogCapture *>(self);
-  std::lock_guard lock(capture->mutex_);
-  capture->lines_.emplace_back(tag ? tag : "", message ? message : "");
-}
-
-std::vector<std::pair<std::string, std::string>> LogCapture::lines() const {
-  std::lock_guard lock(mutex_);
-  return lines_;
-}
-
-size_t LogCapture::count(const std::string &tag) const {
-  size_t n = 0;
-  for (const auto &line : lines())
-    if (line.first == tag) n++;
-  return n;
-}
-
-std::string LogCapture::containing(const std::string &text) const {
-  for (const auto &line : lines())
-    if (line.first.find(text) != std::string::npos || line.second.find(text) != std::string::npos)
-      return line.first + ": " + line.second;
-  return {};
-}
-
 ParamsPtr make_params(const std::vector<std::pair<std::string, std::string>> &pairs) {
   ParamsPtr list(urlparams_create());
   for (const auto &[name, value] : pairs) urlparams_add(list.get(), name.c_str(), value.c_str());

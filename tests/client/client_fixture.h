@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/log_capture.h"
 #include "common/photoservice.h"
 
 namespace glinto::test {
@@ -68,25 +69,6 @@ class Recorder {
  private:
   mutable std::mutex mutex_;
   std::vector<Completion> done_;
-};
-
-// Collects every line the library logs while it lives.
-class LogCapture {
- public:
-  LogCapture();
-  ~LogCapture();
-  LogCapture(const LogCapture &) = delete;
-  LogCapture &operator=(const LogCapture &) = delete;
-  // (tag, message) pairs in the order logged.
-  std::vector<std::pair<std::string, std::string>> lines() const;
-  size_t count(const std::string &tag) const;
-  // The first logged line that contains text, or empty.
-  std::string containing(const std::string &text) const;
-
- private:
-  static void sink(int32_t priority, const char *tag, const char *message, void *self);
-  mutable std::mutex mutex_;
-  std::vector<std::pair<std::string, std::string>> lines_;
 };
 
 // A list built from pairs, owned.

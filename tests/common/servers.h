@@ -12,9 +12,9 @@
 //   ... request server.url("/echo?a=1") ...
 //   auto log = server.log();  // what arrived, as the server saw it
 //
-// To share one server across a suite, hold it in a static std::unique_ptr made in
-// SetUpTestSuite() and put GLINTO_REQUIRE_SERVER(*server) in SetUp(). ctest runs every test in a
-// process of its own, so sharing saves time only when the test program runs whole.
+// To share one TestHttpServer across a suite, derive the fixture from SharedHttpServerTest (below).
+// ctest runs every test in a process of its own, so sharing saves time only when the test program
+// runs whole.
 #pragma once
 
 #include <jansson.h>
@@ -156,6 +156,22 @@ class TestHttpServer : public ServerFixture {
   uint16_t port_ = 0, control_port_ = 0;
   bool tls_ = false;
   mutable std::string last_error_;
+};
+
+// A fixture whose tests share one TestHttpServer, started for the suite; each test begins with
+// the server required and its request log empty. A derived SetUp() calls this one first and
+// returns when IsSkipped() || HasFatalFailure().
+class SharedHttpServerTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { server_ = std::make_unique<TestHttpServer>(); }
+  static void TearDownTestSuite() { server_.reset(); }
+  void SetUp() override {
+    GLINTO_REQUIRE_SERVER(*server_);
+    server_->reset_log();
+  }
+  static std::string url(const std::string &path) { return server_->url(path); }
+
+  static inline std::unique_ptr<TestHttpServer> server_;
 };
 
 class Nginx : public ServerFixture {

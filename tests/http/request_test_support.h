@@ -1,8 +1,7 @@
-// Small helpers shared by the request tests: owning handles, upload channels, log capture.
+// Small helpers shared by the request tests: owning handles, upload channels.
 #pragma once
 
 #include <glinto/corva/channel.h>
-#include <glinto/corva/log.h>
 #include <glinto/tidewire/request.h>
 #include <jansson.h>
 #include <strings.h>
@@ -10,11 +9,11 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "common/log_capture.h"
 #include "common/servers.h"
 
 namespace glinto::test::request {
@@ -81,27 +80,6 @@ inline std::string header_value(const httprequest *r, std::string_view name) {
   return value;
 }
 
-// Collects the library's log lines while alive.
-class LogCapture {
- public:
-  LogCapture() { Nlog_setSink(sink, this); }
-  ~LogCapture() { Nlog_setSink(nullptr, nullptr); }
-  LogCapture(const LogCapture &) = delete;
-  LogCapture &operator=(const LogCapture &) = delete;
-  bool contains(std::string_view text) const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return std::any_of(lines_.begin(), lines_.end(),
-                       [&](const std::string &line) { return line.find(text) != std::string::npos; });
-  }
-
- private:
-  static void sink(int32_t, const char *, const char *message, void *self) {
-    auto *capture = static_cast<LogCapture *>(self);
-    std::lock_guard<std::mutex> lock(capture->mutex_);
-    capture->lines_.emplace_back(message);
-  }
-  mutable std::mutex mutex_;
-  std::vector<std::string> lines_;
-};
+using glinto::test::LogCapture;
 
 }  // namespace glinto::test::request

@@ -22,30 +22,18 @@
 namespace {
 
 using glinto::test::JsonPtr;
-using glinto::test::TestHttpServer;
+using glinto::test::SharedHttpServerTest;
 using namespace glinto::test::request;
 
-class RequestTransfer : public ::testing::Test {
+class RequestTransfer : public SharedHttpServerTest {
  protected:
-  static void SetUpTestSuite() { server_ = new TestHttpServer(); }
-  static void TearDownTestSuite() {
-    delete server_;
-    server_ = nullptr;
-  }
-  void SetUp() override {
-    GLINTO_REQUIRE_SERVER(*server_);
-    server_->reset_log();
-  }
-  static std::string url(const std::string &path) { return server_->url(path); }
   // The one request the server logged.
   static json_t *logged(JsonPtr &log) {
     log = server_->log();
     return log && json_array_size(log.get()) > 0 ? json_array_get(log.get(), json_array_size(log.get()) - 1)
                                                  : nullptr;
   }
-  static TestHttpServer *server_;
 };
-TestHttpServer *RequestTransfer::server_ = nullptr;
 
 std::string str(const json_t *object, const char *key) {
   const char *text = json_string_value(json_object_get(object, key));

@@ -6,17 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <glinto/corva/digest.h>
-#include <glinto/corva/log.h>
 #include <glinto/tidewire/oauth.h>
 #include <glinto/tidewire/request.h>
 
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "common/log_capture.h"
 
 namespace oauth_test {
 
@@ -85,29 +85,25 @@ inline bool is_nonce(std::string_view nonce) {
 // holds a secret.
 class OAuthTest : public ::testing::Test {
  protected:
-  void SetUp() override { Nlog_setSink(&OAuthTest::sink, this); }
+  void SetUp() override { log_.emplace(); }
   void TearDown() override {
-    Nlog_setSink(nullptr, nullptr);
-    std::lock_guard<std::mutex> lock(mutex_);
-    for (const std::string &line : lines_)
+    std::vector<std::string> lines = log_lines();
+    log_.reset();
+    for (const std::string &line : lines)
       for (const char *secret : {kConsumerSecret, kTokenSecret})
         EXPECT_EQ(line.find(secret), std::string::npos) << "a log line holds a secret: " << line;
   }
 
-  std::vector<std::string> log_lines() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return lines_;
+  // "tag: message" for each line logged so far.
+  std::vector<std::string> log_lines() const {
+    std::vector<std::string> lines;
+    if (log_)
+      for (const auto &[tag, message] : log_->lines()) lines.push_back(tag + ": " + message);
+    return lines;
   }
 
  private:
-  static void sink(int32_t, const char *tag, const char *message, void *self) {
-    auto *test = static_cast<OAuthTest *>(self);
-    std::lock_guard<std::mutex> lock(test->mutex_);
-    test->lines_.push_back(std::string(tag ? tag : "") + ": " + (message ? message : ""));
-  }
-
-  std::mutex mutex_;
-  std::vector<std::string> lines_;
+  std::optional<glinto::test::LogCapture> log_;
 };
 
 }  // namespace oauth_test

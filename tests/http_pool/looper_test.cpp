@@ -16,20 +16,15 @@ namespace {
 
 using glinto::test::JsonPtr;
 using glinto::test::Nginx;
-using glinto::test::TestHttpServer;
+using glinto::test::SharedHttpServerTest;
 using namespace glinto::test::pool;
 using Clock = std::chrono::steady_clock;
 
-class LooperTest : public ::testing::Test {
+class LooperTest : public SharedHttpServerTest {
  protected:
-  static void SetUpTestSuite() { server_ = new TestHttpServer(); }
-  static void TearDownTestSuite() {
-    delete server_;
-    server_ = nullptr;
-  }
   void SetUp() override {
-    GLINTO_REQUIRE_SERVER(*server_);
-    server_->reset_log();
+    SharedHttpServerTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     pool_ = make_pool();
     looper_.reset(httppoollooper_create());
     ASSERT_NE(looper_, nullptr);
@@ -38,17 +33,10 @@ class LooperTest : public ::testing::Test {
   void TearDown() override {
     if (looper_ && httppoollooper_running(looper_.get())) httppoollooper_stop(looper_.get(), 1);
   }
-  static std::string url(const std::string &path) { return server_->url(path); }
-  static size_t logged() {
-    JsonPtr log = server_->log();
-    return log ? json_array_size(log.get()) : 0;
-  }
-  static TestHttpServer *server_;
   Tracker tracker_;
   Pool pool_;
   Looper looper_;
 };
-TestHttpServer *LooperTest::server_ = nullptr;
 
 TEST_F(LooperTest, StartAndStopRules) {
   LogCapture log;
@@ -107,7 +95,8 @@ TEST_F(LooperTest, SoftStopWaitsForTheRunningTransfer) {
 TEST_F(LooperTest, StopLeavesTheTransferForTheNextStart) {
   ASSERT_EQ(httppoollooper_start(looper_.get()), 0);
   httppool_add(pool_.get(), tracker_.request(url("/echo?delay=1")));
-  for (int i = 0; i < 200 && logged() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  for (int i = 0; i < 200 && logged_count(*server_) == 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   auto start = Clock::now();
   ASSERT_EQ(httppoollooper_stop(looper_.get(), 1), 0);
   EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(900));

@@ -11,37 +11,25 @@
 namespace {
 
 using glinto::test::JsonPtr;
-using glinto::test::TestHttpServer;
+using glinto::test::SharedHttpServerTest;
 using namespace glinto::test::pool;
 
 using Events = std::vector<int32_t>;
 constexpr int32_t kNet = CACHER_EVENT_NETWORK, kDone = CACHER_EVENT_DONE, kCancelled = CACHER_EVENT_CANCELLED;
 
-class PoolCacher : public ::testing::Test {
+class PoolCacher : public SharedHttpServerTest {
  protected:
-  static void SetUpTestSuite() { server_ = new TestHttpServer(); }
-  static void TearDownTestSuite() {
-    delete server_;
-    server_ = nullptr;
-  }
   void SetUp() override {
-    GLINTO_REQUIRE_SERVER(*server_);
-    server_->reset_log();
+    SharedHttpServerTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     pool_ = make_pool();
     ASSERT_NE(pool_, nullptr);
     httppool_setcacher(pool_.get(), cache_.record());
   }
-  static std::string url(const std::string &path) { return server_->url(path); }
-  static size_t logged() {
-    JsonPtr log = server_->log();
-    return log ? json_array_size(log.get()) : 0;
-  }
-  static TestHttpServer *server_;
   TableCacher cache_;
   Pool pool_;
   Tracker tracker_;
 };
-TestHttpServer *PoolCacher::server_ = nullptr;
 
 TEST_F(PoolCacher, RequestsTakeTheirRoadThroughTheCacher) {
   const std::string hit = url("/bytes?n=10&seed=1");
@@ -85,7 +73,7 @@ TEST_F(PoolCacher, RequestsTakeTheirRoadThroughTheCacher) {
     EXPECT_EQ(cache_.events_of(id), c.events) << c.url;
     EXPECT_EQ(cache_.lookups() - lookupsBefore, c.lookups) << c.url;
     bool network = !c.events.empty();
-    EXPECT_EQ(logged(), network ? 1u : 0u) << c.url;
+    EXPECT_EQ(logged_count(*server_), network ? 1u : 0u) << c.url;
     EXPECT_EQ(easyAtEnd, network) << "a libcurl handle only for the network: " << c.url;
   }
   EXPECT_EQ(cache_.bytes_seen(), 3000 + tracker_.completions()[2].length) << "body bytes reach the cacher";
@@ -113,7 +101,7 @@ TEST_F(PoolCacher, CancelledBeforeTheLookupNeverReachesTheNetwork) {
   EXPECT_EQ(cache_.lookups(), 0);
   EXPECT_EQ(tracker_.of(id).status, HTTPREQUEST_STATUS_CANCELLED);
   EXPECT_EQ(cache_.events_of(id), (Events{kCancelled}));
-  EXPECT_EQ(logged(), 0u);
+  EXPECT_EQ(logged_count(*server_), 0u);
 }
 
 // Answers from a thread of the cacher's own: the pool still tells the cacher everything
@@ -145,7 +133,7 @@ TEST_F(PoolCacher, AnswersFromAnotherThreadUnderALooper) {
   EXPECT_EQ(hitCount, 10);
   EXPECT_EQ(cacheOnlyMisses, 5);
   EXPECT_EQ(fetched, 5);
-  EXPECT_EQ(logged(), 5u);
+  EXPECT_EQ(logged_count(*server_), 5u);
   auto threads = cache_.threads();
   EXPECT_EQ(threads.size(), 1u);
   EXPECT_EQ(threads.count(std::this_thread::get_id()), 0u);

@@ -9,20 +9,15 @@
 namespace {
 
 using glinto::test::JsonPtr;
-using glinto::test::TestHttpServer;
+using glinto::test::SharedHttpServerTest;
 using namespace glinto::test::pool;
 using Clock = std::chrono::steady_clock;
 
-class PoolCancel : public ::testing::Test {
+class PoolCancel : public SharedHttpServerTest {
  protected:
-  static void SetUpTestSuite() { server_ = new TestHttpServer(); }
-  static void TearDownTestSuite() {
-    delete server_;
-    server_ = nullptr;
-  }
   void SetUp() override {
-    GLINTO_REQUIRE_SERVER(*server_);
-    server_->reset_log();
+    SharedHttpServerTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     pool_ = make_pool();
     looper_.reset(httppoollooper_create());
     httppool_setcacher(pool_.get(), &watch_.record);
@@ -31,16 +26,6 @@ class PoolCancel : public ::testing::Test {
   }
   void TearDown() override {
     if (looper_ && httppoollooper_running(looper_.get())) httppoollooper_stop(looper_.get(), 1);
-  }
-  static std::string url(const std::string &path) { return server_->url(path); }
-  static std::vector<std::string> logged_queries() {
-    std::vector<std::string> out;
-    JsonPtr log = server_->log();
-    for (size_t i = 0; log && i < json_array_size(log.get()); ++i) {
-      const char *q = json_string_value(json_object_get(json_array_get(log.get(), i), "query"));
-      out.emplace_back(q ? q : "");
-    }
-    return out;
   }
   httprequest *tagged(const std::string &path, int32_t tag) {
     httprequest *r = tracker_.request(url(path));
@@ -65,13 +50,11 @@ class PoolCancel : public ::testing::Test {
     }
   };
 
-  static TestHttpServer *server_;
   Watch watch_;
   Tracker tracker_;
   Pool pool_;
   Looper looper_;
 };
-TestHttpServer *PoolCancel::server_ = nullptr;
 
 TEST_F(PoolCancel, TagCancelsQueuedAndRunningRequestsOnce) {
   httppool_setmaxrequests(pool_.get(), 1);
@@ -97,7 +80,7 @@ TEST_F(PoolCancel, TagCancelsQueuedAndRunningRequestsOnce) {
   EXPECT_EQ(tracker_.of(slowId).status, HTTPREQUEST_STATUS_CANCELLED);
   EXPECT_EQ(watch_.cancelledEvents.load(), 3);
   // The queued ones never reached the server.
-  auto queries = logged_queries();
+  auto queries = logged_queries(*server_);
   EXPECT_EQ(std::count(queries.begin(), queries.end(), "q=1"), 0);
   EXPECT_EQ(std::count(queries.begin(), queries.end(), "q=2"), 0);
   EXPECT_EQ(std::count(queries.begin(), queries.end(), "other"), 1);
@@ -148,7 +131,7 @@ TEST_F(PoolCancel, QueuedCostlyRequestIsDroppedBeforeItStarts) {
   EXPECT_EQ(httppool_canceltagifcostly(pool_.get(), 2, 51200, 1500), 1);
   ASSERT_TRUE(tracker_.wait_for(2));
   EXPECT_EQ(tracker_.of(id).status, HTTPREQUEST_STATUS_CANCELLED);
-  EXPECT_EQ(logged_queries(), (std::vector<std::string>{"delay=0.5&first"}));
+  EXPECT_EQ(logged_queries(*server_), (std::vector<std::string>{"delay=0.5&first"}));
 }
 
 }  // namespace

@@ -12,31 +12,11 @@
 namespace {
 
 using glinto::test::JsonPtr;
-using glinto::test::TestHttpServer;
+using glinto::test::SharedHttpServerTest;
 using namespace glinto::test::pool;
 
-class PoolQueue : public ::testing::Test {
+class PoolQueue : public SharedHttpServerTest {
  protected:
-  static void SetUpTestSuite() { server_ = new TestHttpServer(); }
-  static void TearDownTestSuite() {
-    delete server_;
-    server_ = nullptr;
-  }
-  void SetUp() override {
-    GLINTO_REQUIRE_SERVER(*server_);
-    server_->reset_log();
-  }
-  static std::string url(const std::string &path) { return server_->url(path); }
-  // The "query" field of each logged request, in arrival order.
-  static std::vector<std::string> logged_queries() {
-    std::vector<std::string> out;
-    JsonPtr log = server_->log();
-    for (size_t i = 0; log && i < json_array_size(log.get()); ++i) {
-      const char *q = json_string_value(json_object_get(json_array_get(log.get(), i), "query"));
-      out.emplace_back(q ? q : "");
-    }
-    return out;
-  }
   static std::set<json_int_t> logged_connections() {
     std::set<json_int_t> out;
     JsonPtr log = server_->log();
@@ -44,9 +24,7 @@ class PoolQueue : public ::testing::Test {
       out.insert(json_integer_value(json_object_get(json_array_get(log.get(), i), "connection")));
     return out;
   }
-  static TestHttpServer *server_;
 };
-TestHttpServer *PoolQueue::server_ = nullptr;
 
 // A cacher without lookup: every request goes straight to the network, and its notify
 // sees each transfer attach (event 0) and end, which gives the number attached at once.
@@ -149,7 +127,7 @@ TEST_F(PoolQueue, PriorityRequestsJumpAheadLatestFirst) {
   EXPECT_EQ(httppool_empty(pool.get()), 0);
   ASSERT_TRUE(drain(pool.get()));
   EXPECT_EQ(httppool_empty(pool.get()), 1);
-  EXPECT_EQ(logged_queries(), (std::vector<std::string>{"n=4", "n=3", "n=0", "n=1", "n=2"}));
+  EXPECT_EQ(logged_queries(*server_), (std::vector<std::string>{"n=4", "n=3", "n=0", "n=1", "n=2"}));
   for (const Completion &c : tracker.completions()) {
     EXPECT_EQ(c.status, HTTPREQUEST_STATUS_SUCCEEDED);
     EXPECT_EQ(c.code, 200);
@@ -199,11 +177,11 @@ TEST_F(PoolQueue, StepZeroStartsTransfersWithoutPerforming) {
   Tracker tracker;
   httppool_add(pool.get(), tracker.request(url("/echo")));
   EXPECT_EQ(httppool_step(pool.get(), 0), 1);  // attached, not yet connected
-  EXPECT_EQ(logged_queries().size(), 0u);
+  EXPECT_EQ(logged_queries(*server_).size(), 0u);
   EXPECT_EQ(tracker.completed(), 0);
   ASSERT_TRUE(drain(pool.get()));
   EXPECT_EQ(tracker.completed(), 1);
-  EXPECT_EQ(logged_queries().size(), 1u);
+  EXPECT_EQ(logged_queries(*server_).size(), 1u);
 }
 
 TEST_F(PoolQueue, FailedTransfersCompleteWithStatus8) {

@@ -2,7 +2,6 @@
 // that records what the pool tells it and answers from a table.
 #pragma once
 
-#include <glinto/corva/log.h>
 #include <glinto/tidewire/looper.h>
 #include <glinto/tidewire/pool.h>
 #include <glinto/tidewire/request.h>
@@ -25,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/log_capture.h"
 #include "common/servers.h"
 
 namespace glinto::test::pool {
@@ -256,6 +256,23 @@ class TableCacher {
   int64_t bytes_ = 0;
 };
 
+// How many requests the server has logged.
+inline size_t logged_count(const TestHttpServer &server) {
+  JsonPtr log = server.log();
+  return log ? json_array_size(log.get()) : 0;
+}
+
+// The "query" field of each request the server logged, in arrival order.
+inline std::vector<std::string> logged_queries(const TestHttpServer &server) {
+  std::vector<std::string> out;
+  JsonPtr log = server.log();
+  for (size_t i = 0; log && i < json_array_size(log.get()); ++i) {
+    const char *q = json_string_value(json_object_get(json_array_get(log.get(), i), "query"));
+    out.emplace_back(q ? q : "");
+  }
+  return out;
+}
+
 // Steps a pool until it is empty (or the time runs out); false on timeout.
 inline bool drain(httppool *pool, std::chrono::seconds timeout = std::chrono::seconds(30)) {
   auto end = std::chrono::steady_clock::now() + timeout;
@@ -267,27 +284,6 @@ inline bool drain(httppool *pool, std::chrono::seconds timeout = std::chrono::se
   return true;
 }
 
-// Collects the library's log lines while alive.
-class LogCapture {
- public:
-  LogCapture() { Nlog_setSink(sink, this); }
-  ~LogCapture() { Nlog_setSink(nullptr, nullptr); }
-  LogCapture(const LogCapture &) = delete;
-  LogCapture &operator=(const LogCapture &) = delete;
-  bool contains(std::string_view text) const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return std::any_of(lines_.begin(), lines_.end(),
-                       [&](const std::string &line) { return line.find(text) != std::string::npos; });
-  }
-
- private:
-  static void sink(int32_t, const char *, const char *message, void *self) {
-    auto *capture = static_cast<LogCapture *>(self);
-    std::lock_guard<std::mutex> lock(capture->mutex_);
-    capture->lines_.emplace_back(message);
-  }
-  mutable std::mutex mutex_;
-  std::vector<std::string> lines_;
-};
+using glinto::test::LogCapture;
 
 }  // namespace glinto::test::pool

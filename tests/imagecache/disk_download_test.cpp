@@ -14,8 +14,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr uint64_t MiB = 1024 * 1024;
-
 class DiskCacheDownload : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {

@@ -12,8 +12,6 @@
 namespace glinto::test::disk {
 namespace {
 
-constexpr uint64_t MiB = 1024 * 1024;
-
 size_t open_descriptors() { return list_dir("/proc/self/fd").size(); }
 
 class DiskCacheEvents : public ::testing::Test {

@@ -3,7 +3,6 @@
 // its own file sizes or see the directory through a read-only mount.
 #include <gtest/gtest.h>
 
-#include <glinto/corva/digest.h>
 #include <glinto/tidewire/settings.h>
 
 #include <sched.h>
@@ -23,17 +22,6 @@ namespace glinto::test::disk {
 namespace {
 
 using namespace std::chrono_literals;
-
-constexpr uint64_t MiB = 1024 * 1024;
-
-std::string sha1(const std::string &bytes) {
-  char hex[NDIGEST_SHA1_HEX_SIZE] = {};
-  Ndigest *digest = Ndigest_create(NDIGEST_SHA1);
-  Ndigest_update(digest, bytes.data(), static_cast<int32_t>(bytes.size()));
-  Ndigest_hex(digest, hex);
-  Ndigest_release(digest);
-  return hex;
-}
 
 std::vector<std::string> split(const std::string &text) {
   std::vector<std::string> words;

@@ -1,5 +1,6 @@
 #include "imagecache/disk_fixture.h"
 
+#include <glinto/corva/digest.h>
 #include <glinto/tidewire/oauth.h>
 
 #include <dirent.h>
@@ -148,6 +149,15 @@ std::vector<Result> PhotoPool::get(const std::vector<std::string> &urls, int32_t
   while (completed < urls.size() && std::chrono::steady_clock::now() < deadline) httppool_step(pool_, -1);
   EXPECT_EQ(completed, urls.size()) << "requests still running after 60 s";
   return results;
+}
+
+std::string sha1(const std::string &bytes) {
+  char hex[NDIGEST_SHA1_HEX_SIZE] = {};
+  Ndigest *digest = Ndigest_create(NDIGEST_SHA1);
+  Ndigest_update(digest, bytes.data(), static_cast<int32_t>(bytes.size()));
+  Ndigest_hex(digest, hex);
+  Ndigest_release(digest);
+  return hex;
 }
 
 std::string name_of(const std::string &url) {

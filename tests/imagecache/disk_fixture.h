@@ -17,6 +17,8 @@
 
 namespace glinto::test::disk {
 
+inline constexpr uint64_t MiB = 1024 * 1024;
+
 // Image URLs of count photos of the service's dataset at one size ("s", "m", "b", ...).
 std::vector<std::string> image_urls(const PhotoService &service, size_t count, std::string_view suffix);
 // The number of requests for the image at url that reached the service after seq since.
@@ -48,6 +50,9 @@ class PhotoPool {
  private:
   httppool *pool_;
 };
+
+// Hex SHA-1 of bytes.
+std::string sha1(const std::string &bytes);
 
 // The cache's file for a URL: D/cache/NAME.
 std::string name_of(const std::string &url);

@@ -3,7 +3,6 @@
 // leaves nothing that a later run would serve.
 #include <gtest/gtest.h>
 
-#include <glinto/corva/digest.h>
 #include <glinto/tidewire/settings.h>
 
 #include <signal.h>
@@ -19,17 +18,6 @@ namespace glinto::test::disk {
 namespace {
 
 using namespace std::chrono_literals;
-
-constexpr uint64_t MiB = 1024 * 1024;
-
-std::string sha1(const std::string &bytes) {
-  char hex[NDIGEST_SHA1_HEX_SIZE] = {};
-  Ndigest *digest = Ndigest_create(NDIGEST_SHA1);
-  Ndigest_update(digest, bytes.data(), static_cast<int32_t>(bytes.size()));
-  Ndigest_hex(digest, hex);
-  Ndigest_release(digest);
-  return hex;
-}
 
 void use_plenty_of_room(std::optional<std::chrono::milliseconds> backoff = {}) {
   imagecache::DiskCacheTestHooks hooks;

@@ -16,7 +16,6 @@ namespace {
 using namespace std::chrono_literals;
 using imagecache::DiskCacheTestHooks;
 
-constexpr uint64_t MiB = 1024 * 1024;
 constexpr const char *kUrl = "https://images.example/1/2/3_abc.jpg";
 
 // Makes the cache see a file system with this much room.

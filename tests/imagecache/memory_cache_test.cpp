@@ -15,26 +15,20 @@ namespace {
 
 using glinto::test::JsonPtr;
 using glinto::test::pattern_bytes;
-using glinto::test::TestHttpServer;
+using glinto::test::SharedHttpServerTest;
 using namespace glinto::test::imagecache;
 
-class MemoryImageCache : public ::testing::Test {
+class MemoryImageCache : public SharedHttpServerTest {
  protected:
-  static void SetUpTestSuite() { server_ = new TestHttpServer(); }
-  static void TearDownTestSuite() {
-    delete server_;
-    server_ = nullptr;
-  }
   void SetUp() override {
-    GLINTO_REQUIRE_SERVER(*server_);
-    server_->reset_log();
+    SharedHttpServerTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     pool_.reset(httppool_create());
     ASSERT_NE(pool_, nullptr);
   }
   void TearDown() override { pool_.reset(); }  // before the caches it may still tell
 
   void use(staticimagecache *cache) { httppool_setcacher(pool_.get(), staticimagecache_cacher(cache)); }
-  static std::string url(const std::string &path) { return server_->url(path); }
   // Requests that reached the server for this path and query.
   static int network(const std::string &pathAndQuery) {
     JsonPtr log = server_->log();
@@ -59,11 +53,9 @@ class MemoryImageCache : public ::testing::Test {
     return r ? *r : none;
   }
 
-  static TestHttpServer *server_;
   Pool pool_;
   Requests requests_;
 };
-TestHttpServer *MemoryImageCache::server_ = nullptr;
 
 TEST_F(MemoryImageCache, SecondRequestCompletesFromMemory) {
   MemoryCache cache(staticimagecache_create(1 << 20, 1, nullptr));

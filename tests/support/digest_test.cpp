@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <glinto/corva/digest.h>
-#include <glinto/corva/log.h>
 
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "common/log_capture.h"
 
 namespace {
 
@@ -250,18 +252,19 @@ TEST(Ndigest, NullDigestGivesNeutralResults) {
   EXPECT_EQ(Ndigest_release(nullptr), 0);
 }
 
-std::vector<std::string> logged;
-void capture(int32_t, const char *tag, const char *message, void *) {
-  logged.push_back(std::string(tag) + "|" + message);
-}
-
 class DigestLog : public ::testing::Test {
  protected:
-  void SetUp() override {
-    logged.clear();
-    Nlog_setSink(capture, nullptr);
+  void SetUp() override { log_.emplace(); }
+  void TearDown() override { log_.reset(); }
+
+  // "tag|message" for each line logged so far.
+  std::vector<std::string> logged() const {
+    std::vector<std::string> lines;
+    for (const auto &[tag, message] : log_->lines()) lines.push_back(tag + "|" + message);
+    return lines;
   }
-  void TearDown() override { Nlog_setSink(nullptr, nullptr); }
+
+  std::optional<glinto::test::LogCapture> log_;
 };
 
 TEST_F(DigestLog, FailuresAreLoggedAndReturnNull) {
@@ -274,20 +277,20 @@ TEST_F(DigestLog, FailuresAreLoggedAndReturnNull) {
       {1, true, {hmac}},             {2, true, {hmac}},            {7, true, {reset, created}},
   };
   for (const auto &c : cases) {
-    logged.clear();
+    log_->clear();
     Ndigest *d = c.mac ? Ndigest_create_mac(c.mode, "key", 3) : Ndigest_create(c.mode);
     EXPECT_EQ(d, nullptr) << c.mode;
-    EXPECT_EQ(logged, c.lines) << c.mode << (c.mac ? " mac" : "");
+    EXPECT_EQ(logged(), c.lines) << c.mode << (c.mac ? " mac" : "");
   }
 
-  logged.clear();
+  log_->clear();
   EXPECT_EQ(Ndigest_create_mac(12, nullptr, 4), nullptr);  // a length without key bytes
-  EXPECT_EQ(logged.size(), 1u);
+  EXPECT_EQ(logged().size(), 1u);
 
-  logged.clear();
+  log_->clear();
   Ndigest *d = Ndigest_create(1);
   EXPECT_EQ(Ndigest_reset(d, 42), -1);
-  EXPECT_EQ(logged, std::vector<std::string>{reset});
+  EXPECT_EQ(logged(), std::vector<std::string>{reset});
   Ndigest_release(d);
 }
 
@@ -297,7 +300,7 @@ TEST_F(DigestLog, LongHmacKeyStaysWithItsHash) {
   const std::string key = rep('\xaa', 80);
   Ndigest *d = Ndigest_create_mac(12, key.data(), 80);
   EXPECT_EQ(Ndigest_reset(d, 11), -1);
-  EXPECT_EQ(logged.size(), 1u);
+  EXPECT_EQ(logged().size(), 1u);
   ASSERT_EQ(Ndigest_reset(d, 1), 0);
   Ndigest_update(d, "abc", -1);
   EXPECT_EQ(hex_of(d), "900150983cd24fb0d6963f7d28e17f72");

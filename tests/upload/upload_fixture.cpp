@@ -37,29 +37,6 @@ Done Recorder::wait(const httprequest *request, std::chrono::milliseconds timeou
   return d;
 }
 
-LogCapture::LogCapture() { Nlog_setSink(&LogCapture::sink, this); }
-LogCapture::~LogCapture() { Nlog_setSink(nullptr, nullptr); }
-
-void LogCapture::sink(int32_t, const char *tag, const char *message, void *self) {
-  auto *capture = static_cast<LogCapture *>(self);
-  std::lock_guard lock(capture->mutex_);
-  capture->lines_.emplace_back(tag ? tag : "", message ? message : "");
-}
-
-bool LogCapture::contains(const std::string &tag, const std::string &text) const {
-  std::lock_guard lock(mutex_);
-  for (const auto &[t, m] : lines_)
-    if (t == tag && m.find(text) != std::string::npos) return true;
-  return false;
-}
-
-size_t LogCapture::count(const std::string &tag) const {
-  std::lock_guard lock(mutex_);
-  size_t n = 0;
-  for (const auto &line : lines_) n += line.first == tag;
-  return n;
-}
-
 void UploadTest::SetUpTestSuite() { service_ = std::make_unique<PhotoService>(); }
 void UploadTest::TearDownTestSuite() { service_.reset(); }
 

@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/log_capture.h"
 #include "common/photoservice.h"
 #include "common/tempdir.h"
 
@@ -53,21 +54,6 @@ class Recorder {
 };
 
 // Every line the library logs while it lives.
-class LogCapture {
- public:
-  LogCapture();
-  ~LogCapture();
-  LogCapture(const LogCapture &) = delete;
-  LogCapture &operator=(const LogCapture &) = delete;
-  bool contains(const std::string &tag, const std::string &text) const;
-  size_t count(const std::string &tag) const;
-
- private:
-  static void sink(int32_t priority, const char *tag, const char *message, void *self);
-  mutable std::mutex mutex_;
-  std::vector<std::pair<std::string, std::string>> lines_;
-};
-
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 
 class UploadTest : public ::testing::Test {

@@ -10,158 +10,24 @@
 // and the ratio of 2 to 3. Then a directory holding [stored files] images: the time of
 // the first lookup (start-up on the driving thread), the time until the scanner's index
 // is merged, and the heap used per indexed entry.
-#include <malloc.h>
-#include <netinet/in.h>
-#include <signal.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <glinto/glinto.h>
 
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "image_pass.h"
 #include "imagecache/disk_cache.h"
 
+using namespace glinto::bench;
+
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-uint16_t free_port() {
-  int s = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  uint16_t port = 0;
-  if (::bind(s, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0 &&
-      ::getsockname(s, reinterpret_cast<sockaddr *>(&address), &length) == 0)
-    port = ntohs(address.sin_port);
-  ::close(s);
-  return port;
-}
-
-bool accepts(uint16_t port) {
-  int s = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = htons(port);
-  bool ok = ::connect(s, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
-  ::close(s);
-  return ok;
-}
-
-// nginx over a temporary directory holding img.jpg, stopped with its process group.
-class NginxProcess {
- public:
-  bool start(size_t imageBytes) {
-    char pattern[] = "/tmp/glinto-bench-XXXXXX";
-    if (!mkdtemp(pattern)) return false;
-    dir_ = pattern;
-    std::string fixtures = std::string(GLINTO_SOURCE_DIR) + "/tools/fixtures";
-    if (std::system(("sh " + fixtures + "/make-certs.sh " + dir_ + "/certs >/dev/null 2>&1").c_str()) != 0)
-      return false;
-    std::system(("mkdir -p " + dir_ + "/www").c_str());
-    std::ofstream(dir_ + "/www/img.jpg") << std::string(imageBytes, 'i');
-    std::vector<uint16_t> ports = {free_port(), free_port(), free_port(), free_port()};
-    httpPort_ = ports[3];
-    std::vector<std::string> args = {"sh", fixtures + "/nginx.sh", dir_, dir_ + "/certs", dir_ + "/www"};
-    for (uint16_t p : ports) args.push_back(std::to_string(p));
-    pid_ = fork();
-    if (pid_ == 0) {
-      setpgid(0, 0);
-      std::vector<char *> argv;
-      for (auto &a : args) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      execv("/bin/sh", argv.data());
-      _exit(127);
-    }
-    for (int i = 0; i < 100; ++i) {
-      if (accepts(httpPort_)) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-  }
-  ~NginxProcess() {
-    if (pid_ > 0) {
-      kill(-pid_, SIGTERM);
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-    if (!dir_.empty()) std::system(("rm -rf " + dir_).c_str());
-  }
-  std::string url(int i) const {
-    return "http://127.0.0.1:" + std::to_string(httpPort_) + "/img.jpg?i=" + std::to_string(i);
-  }
-
- private:
-  std::string dir_;
-  pid_t pid_ = -1;
-  uint16_t httpPort_ = 0;
-};
-
-struct Pass {
-  double seconds = 0;
-  int fromCache = 0;
-  int failures = 0;
-};
-
-// Counts completions of one pass; the user callback runs on the looper thread.
-class Counter {
- public:
-  static int32_t callback(glintoEnv *, httprequest *request, json_t *, void *userData) {
-    auto *self = static_cast<Counter *>(userData);
-    if (httprequest_getcode(request) != 200) self->failures_++;
-    if (httprequest_fromcache(request)) self->fromCache_++;
-    if (++self->done_ == self->total_) {
-      std::lock_guard lock(self->mutex_);
-      self->finished_.notify_all();
-    }
-    return 0;
-  }
-  Pass run(glintoEnv *env, const NginxProcess &server, int images, int32_t hints) {
-    done_ = fromCache_ = failures_ = 0;
-    total_ = images;
-    std::vector<std::string> urls;
-    for (int i = 0; i < images; i++) urls.push_back(server.url(i));
-    auto start = Clock::now();
-    for (const std::string &url : urls)
-      if (!glintoEnv_getPhotoByUrl(env, url.c_str(), hints, -1, &Counter::callback, this)) failures_++, total_--;
-    std::unique_lock lock(mutex_);
-    finished_.wait(lock, [&] { return done_.load() >= total_; });
-    Pass pass;
-    pass.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    pass.fromCache = fromCache_;
-    pass.failures = failures_;
-    return pass;
-  }
-
- private:
-  std::atomic<int> done_{0}, fromCache_{0}, failures_{0};
-  int total_ = 0;
-  std::mutex mutex_;
-  std::condition_variable finished_;
-};
-
-size_t heap_in_use() {
-  struct mallinfo2 info = mallinfo2();
-  return info.uordblks + info.hblkhd;
-}
-
-void report(const char *what, const Pass &pass, int images) {
-  std::printf("%-44s %9.0f requests/s  (%d in %.3f s, %d from cache, %d failed)\n", what, images / pass.seconds,
-              images, pass.seconds, pass.fromCache, pass.failures);
-}
 
 std::string make_temp_dir() {
   char pattern[] = "/tmp/glinto-bench-disk-XXXXXX";
@@ -226,7 +92,7 @@ int main(int argc, char **argv) {
   int hitPasses = argc > 3 ? std::atoi(argv[3]) : 5;
   int files = argc > 4 ? std::atoi(argv[4]) : 10000;
   NginxProcess server;
-  if (!server.start(imageBytes)) {
+  if (!server.start("img.jpg", imageBytes)) {
     std::fprintf(stderr, "nginx did not start\n");
     return 1;
   }

@@ -11,12 +11,7 @@
 //  3. the delay from httppool_add on an idle, started looper to the transfer's start;
 //  4. the CPU time a started, idle looper uses in 10 seconds.
 #include <curl/curl.h>
-#include <netinet/in.h>
-#include <signal.h>
-#include <sys/prctl.h>
 #include <sys/resource.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <glinto/tidewire.h>
@@ -28,11 +23,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "nginx_process.h"
 
 namespace {
 
@@ -47,77 +43,7 @@ double cpu_seconds() {
 
 double since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
-uint16_t free_port() {
-  int s = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  uint16_t port = 0;
-  if (::bind(s, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0 &&
-      ::getsockname(s, reinterpret_cast<sockaddr *>(&address), &length) == 0)
-    port = ntohs(address.sin_port);
-  ::close(s);
-  return port;
-}
-
-bool accepts(uint16_t port) {
-  int s = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = htons(port);
-  bool ok = ::connect(s, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
-  ::close(s);
-  return ok;
-}
-
-// nginx under a temporary directory, stopped with its process group.
-class NginxProcess {
- public:
-  bool start() {
-    char pattern[] = "/tmp/glinto-bench-XXXXXX";
-    if (!mkdtemp(pattern)) return false;
-    dir_ = pattern;
-    std::string fixtures = std::string(GLINTO_SOURCE_DIR) + "/tools/fixtures";
-    if (std::system(("sh " + fixtures + "/make-certs.sh " + dir_ + "/certs").c_str()) != 0) return false;
-    std::system(("mkdir -p " + dir_ + "/www").c_str());
-    std::ofstream(dir_ + "/www/small.bin") << std::string(1024, 'b');
-    port_ = free_port();
-    std::vector<std::string> args = {"sh", fixtures + "/nginx.sh", dir_, dir_ + "/certs", dir_ + "/www"};
-    for (int i = 0; i < 4; ++i) args.push_back(std::to_string(i == 0 ? port_ : free_port()));
-    pid_ = fork();
-    if (pid_ == 0) {
-      setpgid(0, 0);
-      prctl(PR_SET_PDEATHSIG, SIGTERM);  // nginx.sh execs nginx: it ends with this program
-      std::vector<char *> argv;
-      for (auto &a : args) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      execv("/bin/sh", argv.data());
-      _exit(127);
-    }
-    for (int i = 0; i < 100; ++i) {
-      if (accepts(port_)) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-  }
-  ~NginxProcess() {
-    if (pid_ > 0) {
-      kill(-pid_, SIGTERM);
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-    if (!dir_.empty()) std::system(("rm -rf " + dir_).c_str());
-  }
-  std::string url() const { return "https://127.0.0.1:" + std::to_string(port_) + "/small.bin"; }
-  std::string ca() const { return dir_ + "/certs/ca.pem"; }
-
- private:
-  std::string dir_;
-  pid_t pid_ = -1;
-  uint16_t port_ = 0;
-};
+using glinto::bench::NginxProcess;
 
 struct Run {
   double seconds = 0;
@@ -325,7 +251,7 @@ int main(int argc, char **argv) {
     return 2;
   }
   NginxProcess nginx;
-  if (!nginx.start()) {
+  if (!nginx.start("small.bin", 1024)) {
     std::fprintf(stderr, "nginx did not start\n");
     return 1;
   }
@@ -338,8 +264,8 @@ int main(int argc, char **argv) {
   // Rounds alternate which side goes first; the medians damp what else the machine does.
   std::vector<Run> engine, plain, matched, burst;
   {
-    EngineRun run(nginx.url(), concurrency);
-    const std::string url = nginx.url(), ca = nginx.ca();
+    EngineRun run(nginx.https_url(), concurrency);
+    const std::string url = nginx.https_url(), ca = nginx.ca();
     run.closed_loop(concurrency * 4, concurrency);  // warm: connections and TLS sessions
     plain_multi(url, ca, concurrency * 4, concurrency, false);
     for (int round = 0; round < rounds; ++round) {
@@ -377,7 +303,7 @@ int main(int argc, char **argv) {
     const int samples = 300;
     for (int i = 0; i < samples; ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(15));
-      httprequest *r = httprequest_create(nginx.url().c_str());
+      httprequest *r = httprequest_create(nginx.https_url().c_str());
       httprequest_setcallback(r, count_done);
       watch.startedAt = 0;
       int64_t added = Clock::now().time_since_epoch().count();

@@ -5,10 +5,6 @@
 namespace glinto::test {
 namespace {
 
-const std::string kExtras =
-    "icon_urls_deep,icon_urls,media,url_m,url_l,url_t,original_format,secret_h,secret_k,description,"
-    "date_upload,isfavorite,visibility,can_share,can_download,safety_level,video_duration,title_at_mention,"
-    "content_type,geo,sharing";
 const std::string kNotificationExtras =
     "owner_name,icon_server,media,url_s,count_views,date_upload,count_faves,count_comments,isfavorite,sizes,"
     "description,needs_interstitial,ispro,usage,safety_level";

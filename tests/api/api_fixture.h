@@ -52,6 +52,29 @@
 namespace glinto::test {
 
 using Pairs = std::vector<std::pair<std::string, std::string>>;
+
+// The list extras every photo-list builder sends, as the service expects them written.
+inline const std::string kExtras =
+    "icon_urls_deep,icon_urls,media,url_m,url_l,url_t,original_format,secret_h,secret_k,description,"
+    "date_upload,isfavorite,visibility,can_share,can_download,safety_level,video_duration,title_at_mention,"
+    "content_type,geo,sharing";
+
+// A parsed model object or list, released with its type's release function.
+template <class T, int32_t (*Release)(T *)>
+struct Releaser {
+  void operator()(T *p) const { Release(p); }
+};
+template <class T, int32_t (*Release)(T *)>
+using Owned = std::unique_ptr<T, Releaser<T, Release>>;
+
+// A table row's check of the parsed reply.
+using Check = std::function<void(const json_t *)>;
+using Ids = std::vector<std::string>;
+
+inline std::string text(const char *value) { return value ? value : "(null)"; }
+
+inline const Check kStatusOk = [](const json_t *reply) { EXPECT_EQ(text(glintoGetResultStat(reply)), "ok"); };
+
 using Builder = std::function<httprequest *(glintoEnv *, glintoUserCallback, void *)>;
 
 // How a call reached the service.

@@ -13,17 +13,6 @@ const char *const kWinter = "72157000000000001";  // alice's: 5001..5004
 const char *const kFamily = "72157000000000002";  // alice's: 5005, 5010
 const char *const kLagos = "72157000000000004";   // bob's: 5013..5016
 
-const std::string kExtras =
-    "icon_urls_deep,icon_urls,media,url_m,url_l,url_t,original_format,secret_h,secret_k,description,"
-    "date_upload,isfavorite,visibility,can_share,can_download,safety_level,video_duration,title_at_mention,"
-    "content_type,geo,sharing";
-
-template <class T, int32_t (*Release)(T *)>
-struct Releaser {
-  void operator()(T *p) const { Release(p); }
-};
-template <class T, int32_t (*Release)(T *)>
-using Owned = std::unique_ptr<T, Releaser<T, Release>>;
 using PhotoSetPtr = Owned<glintoPhotoSet, glintoPhotoSet_release>;
 using PhotoSetListPtr = Owned<glintoPhotoSetList, glintoPhotoSetList_release>;
 using GalleryPtr = Owned<glintoGallery, glintoGallery_release>;
@@ -31,13 +20,6 @@ using GalleryListPtr = Owned<glintoGalleryList, glintoGalleryList_release>;
 using PersonListPtr = Owned<glintoPersonList, glintoPersonList_release>;
 using CommentPtr = Owned<glintoComment, glintoComment_release>;
 using CommentListPtr = Owned<GlintoCommentList, GlintoCommentList_release>;
-
-using Check = std::function<void(const json_t *)>;
-using Ids = std::vector<std::string>;
-
-std::string text(const char *value) { return value ? value : "(null)"; }
-
-const Check kStatusOk = [](const json_t *reply) { EXPECT_EQ(text(glintoGetResultStat(reply)), "ok"); };
 
 // glintoParsePhotoSet: that set, with that title.
 Check photoset(const char *id, const char *title) {

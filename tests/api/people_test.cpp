@@ -26,22 +26,11 @@ const std::string kFieldsF2 =
 const std::string kContactExtras = "icon_urls_deep,icon_urls,include_contacts_meta";
 const std::string kMeta = "include_contacts_meta";
 
-template <class T, int32_t (*Release)(T *)>
-struct Releaser {
-  void operator()(T *p) const { Release(p); }
-};
-template <class T, int32_t (*Release)(T *)>
-using Owned = std::unique_ptr<T, Releaser<T, Release>>;
 using PersonPtr = Owned<glintoPerson, glintoPerson_release>;
 using PersonListPtr = Owned<glintoPersonList, glintoPersonList_release>;
 using GroupPtr = Owned<glintoGroup, glintoGroup_release>;
 using GroupListPtr = Owned<glintoGroupList, glintoGroupList_release>;
 using ErrorListPtr = Owned<glintoErrorInfoList, glintoErrorInfoList_release>;
-
-using Check = std::function<void(const json_t *)>;
-using Ids = std::vector<std::string>;
-
-std::string text(const char *value) { return value ? value : "(null)"; }
 
 // The reply read with glintoParsePerson: that member.
 Check person(const char *nsid, const char *username) {
@@ -90,8 +79,6 @@ Check group(const char *id, const char *name) {
     EXPECT_EQ(text(glintoGroup_getName(g.get())), name);
   };
 }
-
-const Check kStatusOk = [](const json_t *reply) { EXPECT_EQ(text(glintoGetResultStat(reply)), "ok"); };
 
 using PeopleTest = ApiTest;
 

@@ -11,10 +11,6 @@
 namespace glinto::test {
 namespace {
 
-const std::string kExtras =
-    "icon_urls_deep,icon_urls,media,url_m,url_l,url_t,original_format,secret_h,secret_k,description,"
-    "date_upload,isfavorite,visibility,can_share,can_download,safety_level,video_duration,title_at_mention,"
-    "content_type,geo,sharing";
 const char *const kAlice = "10000001@N01";
 const char *const kBob = "10000002@N01";
 

@@ -10,23 +10,11 @@ const char *const kAlice = "10000001@N01";
 const char *const kFamily = "72157000000000002";  // alice's: 5005 public, 5010 family only
 const char *const kStreet = "20000001@N02";
 
-template <class T, int32_t (*Release)(T *)>
-struct Releaser {
-  void operator()(T *p) const { Release(p); }
-};
-template <class T, int32_t (*Release)(T *)>
-using Owned = std::unique_ptr<T, Releaser<T, Release>>;
 using ServiceListPtr = Owned<glintoServiceList, glintoServiceList_release>;
 using GuestPassPtr = Owned<glintoGuestPassInfo, glintoGuestPassInfo_release>;
 using LocationListPtr = Owned<glintoLocationList, glintoLocationList_release>;
 using ExperimentPtr = Owned<glintoExperiment, glintoExperiment_release>;
 using PersonPtr = Owned<glintoPerson, glintoPerson_release>;
-
-using Check = std::function<void(const json_t *)>;
-
-std::string text(const char *value) { return value ? value : "(null)"; }
-
-const Check kStatusOk = [](const json_t *reply) { EXPECT_EQ(text(glintoGetResultStat(reply)), "ok"); };
 
 // glintoGetServiceList: the four services, guest passes needed or not.
 Check services(int guestPassRequired) {

@@ -300,18 +300,6 @@ int32_t merge(T *t, const T *s, char *T::*id, Skip T::*...skip) noexcept {
   visit(::glinto::model::Field<T, GLINTO_MODEL_CTYPE_##kind(arg)>{                   \
       &T::member, static_cast<GLINTO_MODEL_CTYPE_##kind(arg)>(GLINTO_MODEL_NOT_GIVEN_##kind(arg))});
 
-#define GLINTO_MODEL_TYPE(T, FIELDS, rule)                                   \
-  namespace glinto::model {                                                  \
-  template <>                                                                \
-  struct Traits<T> {                                                         \
-    static constexpr TextRule text_rule = rule;                              \
-    template <class V>                                                       \
-    static void each_field(V &&visit) noexcept {                             \
-      FIELDS(GLINTO_MODEL_VISIT, T)                                          \
-    }                                                                        \
-  };                                                                         \
-  }
-
 // ---- generated accessors ---------------------------------------------------------
 
 #define GLINTO_MODEL_GET_SCALAR(T, Name, member, type, not_given) \
@@ -358,8 +346,6 @@ int32_t merge(T *t, const T *s, char *T::*id, Skip T::*...skip) noexcept {
 
 #define GLINTO_MODEL_ACCESSOR(T, kind, Name, member, arg, access) \
   GLINTO_MODEL_ACCESS_##access(T, kind, Name, member, arg)
-
-#define GLINTO_MODEL_ACCESSORS(T, FIELDS) FIELDS(GLINTO_MODEL_ACCESSOR, T)
 
 // ---- lifecycle -------------------------------------------------------------------
 

@@ -2,6 +2,7 @@ package com.kelva.mobile.client.android.share.glinto;
 
 import static org.junit.jupiter.api.Assertions.assertArrayEquals;
 import static org.junit.jupiter.api.Assertions.assertEquals;
+import static org.junit.jupiter.api.Assertions.assertNull;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
 import java.io.ByteArrayOutputStream;
@@ -86,6 +87,7 @@ class StreamTest {
         assertEquals(200, reply.httpCode());
         assertArrayEquals(server.fetch(BODY), sink.bytes.toByteArray());
         assertEquals(sink.bytes.size(), reply.downloadSize());
+        assertNull(reply.content(), "the body went to the stream");
         assertEquals(reply.thread(), sink.writer, "written on the thread that drives the transfer");
         sink.awaitClosed();
         assertEquals(1, sink.closes.get());

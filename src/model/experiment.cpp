@@ -1,7 +1,7 @@
 // The experiments assigned to the user: whether the app shows ads.
-#include <glinto/client/json.h>
 #include <glinto/model/records.h>
 
+#include "json/members.h"
 #include "model/model.h"
 
 #define GLINTO_EXPERIMENT_FIELDS(F, T) F(T, INT32, ShowAds, showAds, -1, GET_SET)

@@ -1,8 +1,7 @@
 // What the other layers may use of the http layer besides its public headers
 // (<glinto/tidewire/...>). Every other header in src/http/ is the layer's own: the
 // records of the looper, pool and request change with their implementation.
-//
-// Layer rule: http includes support and nothing above it.
+// Who may include what: cmake/check_layers.cmake.
 #pragma once
 
 #include <glinto/tidewire/looper.h>

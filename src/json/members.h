@@ -2,9 +2,8 @@
 // exported JSON_* functions, whose rules are written where consumers read them, in
 // <glinto/client/json.h>. They live below model and client so that the model does not
 // depend on the client, which depends on the model.
-//
-// Layer rule: json includes nothing of the library but <glinto/export.h> (and, in
-// members.cpp, its public declaration); support stays free of jansson.
+// They need jansson only, which the support layer does without. Who may include what:
+// cmake/check_layers.cmake.
 #pragma once
 
 #include <jansson.h>

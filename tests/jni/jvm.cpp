@@ -8,10 +8,13 @@
 #include "jni/registration.h"
 
 #if defined(__SANITIZE_ADDRESS__)
-// The VM handles these signals itself (implicit null checks, safepoints), and its own
-// allocations are not ours to account for.
+// The VM handles these signals itself (implicit null checks, safepoints).
 extern "C" __attribute__((used, visibility("default"))) const char *__asan_default_options() {
-  return "handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:allow_user_segv_handler=1:detect_leaks=0";
+  return "handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:allow_user_segv_handler=1";
+}
+// The VM keeps what it allocates until the process ends; the library's leaks still show.
+extern "C" __attribute__((used, visibility("default"))) const char *__lsan_default_suppressions() {
+  return "leak:libjvm.so\nleak:libjli.so\nleak:libjava.so\n";
 }
 #endif
 

@@ -10,8 +10,8 @@
 
 #include "jni/handles.h"
 #include "jni/state.h"
-#include "jni/thread_env.h"
 #include "support/channel_java.h"
+#include "support/jni_utils.h"
 #include "support/log.h"
 #include "support/owned.h"
 

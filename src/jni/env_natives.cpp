@@ -7,7 +7,7 @@
 #include <string>
 
 #include "client/env.h"
-#include "http/looper.h"
+#include "http/http.h"
 #include "jni/natives.h"
 #include "jni/objects.h"
 #include "jni/strings.h"

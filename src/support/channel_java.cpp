@@ -6,9 +6,9 @@
 #include <memory>
 #include <new>
 
-#include "jni/thread_env.h"
 #include "support/channel.h"
 #include "support/channel_java.h"
+#include "support/jni_utils.h"
 #include "support/log.h"
 
 namespace {

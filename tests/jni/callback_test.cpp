@@ -14,10 +14,10 @@
 #include "jni/callback.h"
 #include "jni/handles.h"
 #include "jni/jvm.h"
-#include "jni/state.h"
 #include "jni/natives.h"
+#include "jni/state.h"
 #include "jni/strings.h"
-#include "jni/thread_env.h"
+#include "support/jni_utils.h"
 
 namespace glinto::test {
 namespace {

@@ -10,8 +10,8 @@
 
 #include "common/pattern.h"
 #include "jni/jvm.h"
-#include "jni/thread_env.h"
 #include "support/channel_java.h"
+#include "support/jni_utils.h"
 
 namespace glinto::test {
 namespace {

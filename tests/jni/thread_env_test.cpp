@@ -7,7 +7,7 @@
 
 #include "jni/jvm.h"
 #include "jni/strings.h"
-#include "jni/thread_env.h"
+#include "support/jni_utils.h"
 
 namespace glinto::test {
 namespace {

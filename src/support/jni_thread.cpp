@@ -1,4 +1,5 @@
-#include "jni/thread_env.h"
+// Native threads attached to the Java VM once, for their whole life.
+#include "support/jni_utils.h"
 
 #include <pthread.h>
 

@@ -49,6 +49,7 @@ class RequestTest {
     private static Path scratch;
     /** Values that rows take from earlier rows' replies or from the fixture: "$name" in a row. */
     private static final Map<String, Object> kept = new HashMap<>();
+    private static final TreeSet<String> withoutPublicMethod = new TreeSet<>();
 
     @BeforeAll
     static void start() throws Exception {
@@ -474,6 +475,61 @@ class RequestTest {
             }
         }
         assertEquals(requests, covered, "request natives without a row, or rows of no native");
+        // Every other native is started through its public method; these two take other arguments there.
+        assertEquals(new TreeSet<>(List.of("native_call", "native_downloadUrl")), withoutPublicMethod);
+    }
+
+    /**
+     * String[] arguments far longer than a native's local reference table (each element's
+     * reference deleted at once; -Xcheck:jni watches), and null elements: a parameter list
+     * with one starts nothing, a view list skips them.
+     */
+    @Test
+    void arrayArgumentsOfManyAndOfNullElements() throws Exception {
+        Glinto glinto = clients.get("alice");
+        String[] pairs = new String[1200];
+        for (int i = 0; i < pairs.length; i += 2) {
+            pairs[i] = "p" + i;
+            pairs[i + 1] = "v" + i;
+        }
+        long since = service.lastSeq();
+        Probe call = new Probe();
+        assertNotEquals(0, glinto.native_call(call, "glinto.test.echo", pairs));
+        call.await();
+        List<?> sent = (List<?>) Json.at(service.requests(since, "/services/rest").get(0), "params");
+        for (int i = 0; i < pairs.length; i += 2) {
+            assertTrue(sent.contains(List.of(pairs[i], pairs[i + 1])), "no " + pairs[i]);
+        }
+
+        String[] ids = new String[600];
+        int kept = 0;
+        for (int i = 0; i < ids.length; i++) {
+            ids[i] = i % 7 == 3 ? null : i % 2 == 0 ? "5014" : "5015";
+            kept += ids[i] == null ? 0 : 1;
+        }
+        since = service.lastSeq();
+        Probe views = new Probe();
+        assertNotEquals(0, glinto.native_photoAddViews(views, ids));
+        views.await();
+        String reported = null;
+        for (Object pair : (List<?>) Json.at(service.requests(since, "/services/rest").get(0), "params")) {
+            if ("views".equals(Json.at(pair, 0))) {
+                reported = (String) Json.at(pair, 1);
+            }
+        }
+        assertEquals(kept, ((List<?>) Json.parse(reported)).size());
+
+        since = service.lastSeq();
+        String[] withNull = pairs.clone();
+        withNull[7] = null;
+        for (Object[] refused : new Object[][] {{"a null element", withNull}, {"an odd length", new String[] {"a"}}}) {
+            Probe probe = new Probe();
+            assertEquals(0, glinto.native_call(probe, "glinto.test.echo", (String[]) refused[1]), (String) refused[0]);
+        }
+        for (String[] none : new String[][] {{null, null}, {}}) {
+            assertEquals(0, glinto.native_photoAddViews(new Probe(), none), Arrays.toString(none));
+        }
+        assertEquals(List.of(), service.requests(since, "/"), "a refused call sent something");
     }
 
     private void runRow(Row row) throws Exception {
@@ -481,9 +537,19 @@ class RequestTest {
         Object[] args = resolve(row.args);
         Method method = nativeOf(row.nativeName, args);
         Probe probe = new Probe();
-        long request = invoke(glinto, method, args, probe);
-        assertNotEquals(0, request, row + ": started nothing");
+        Method wrapper = publicMethodOf(method);
+        if (wrapper != null) {
+            // Through Glinto's public method, whose handler reads the reply through GlintoResponse too.
+            Object[] withHandler = Arrays.copyOf(args, args.length + 1);
+            withHandler[args.length] = probe.handler();
+            GlintoCall call = (GlintoCall) wrapper.invoke(glinto, withHandler);
+            assertNotEquals(0, call.request(), row + ": started nothing");
+        } else {
+            withoutPublicMethod.add(row.nativeName);
+            assertNotEquals(0, invoke(glinto, method, args, probe), row + ": started nothing");
+        }
         probe.await();
+        assertEquals(List.of(), probe.disagreeing, row + ": readers of GlintoResponse that disagree with their native");
         String body = probe.body == null ? "(no body)" : new String(probe.body, StandardCharsets.UTF_8);
         String shown = body.startsWith("{") ? outline(Json.parse(body), 3) : body.substring(0, Math.min(300, body.length()));
         assertEquals(0, probe.status, row + ": status, HTTP " + probe.httpCode + ": " + shown);
@@ -586,6 +652,25 @@ class RequestTest {
             }
         }
         throw new AssertionError("no native " + name + " for " + Arrays.toString(args));
+    }
+
+    /**
+     * The public method of Glinto over a native: named after it, with the same arguments
+     * but the listener, and a handler last.
+     */
+    private static Method publicMethodOf(Method nativeMethod) {
+        List<Class<?>> types = new ArrayList<>();
+        for (Class<?> t : nativeMethod.getParameterTypes()) {
+            if (t != GlintoResponseListener.class) {
+                types.add(t);
+            }
+        }
+        types.add(Glinto.ResponseHandler.class);
+        try {
+            return Glinto.class.getMethod(nativeMethod.getName().substring("native_".length()), types.toArray(new Class<?>[0]));
+        } catch (NoSuchMethodException e) {
+            return null;
+        }
     }
 
     static long invoke(Glinto glinto, Method m, Object[] args, GlintoResponseListener listener) throws Exception {

@@ -254,6 +254,10 @@ class ReplyTest {
         assertEquals(5, (Integer) done.own.get("native_getPhotoList"));
         long stale = done.handle;
         Probe later = new Probe();
+        // The probe's latch opens inside the callback: the handle dies once it has returned.
+        for (int i = 0; i < 1000 && later.native_getType(stale) != 0; i++) {
+            Thread.sleep(1);
+        }
         for (Probe.Reader reader : Probe.READERS) {
             Object value = reader.read().apply(later, stale);
             assertTrue(value == null || Boolean.FALSE.equals(value), reader.name() + " read a dead record");

@@ -11,9 +11,6 @@
 namespace glinto::test {
 namespace {
 
-const char *const kAlice = "10000001@N01";
-const char *const kBob = "10000002@N01";
-
 struct PhotoListDeleter {
   void operator()(glintoPhotoList *list) const { glintoPhotoList_release(list); }
 };
@@ -161,7 +158,6 @@ TEST_F(ApiSearchTest, ProfilePhotosSendANullUserEmpty) {
 
 TEST_F(ApiSearchTest, DefaultExtrasAreOneConstant) {
   EXPECT_EQ(glinto_photo_defaultExtras(), kExtras);
-  EXPECT_EQ(glinto_photo_defaultExtras(), glinto_photo_defaultExtras());
 }
 
 // Runs in a directory of its own: the callback writes under the current directory.

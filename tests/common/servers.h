@@ -139,7 +139,8 @@ class TestHttpServer : public ServerFixture {
   // "method", "path", "query", "target", "version", "headers" ([[name, value], ...]),
   // "connection" (serial number of the TCP connection), "connection_request" (1 for the first
   // request on it), "client_port", "tls", "expect_100", "sent_100", "body_size", "body_sha1",
-  // "body_md5", "body_complete", "body_kept". Null when the log cannot be fetched (see
+  // "body_md5", "body_complete", "body_kept", "response_sent" (the whole answer, as the query
+  // shaped it, has been written). Null when the log cannot be fetched (see
   // last_error()).
   JsonPtr log() const;
   bool reset_log() const;

@@ -26,6 +26,8 @@
 
 #include "common/log_capture.h"
 #include "common/servers.h"
+#include "common/threads.h"
+#include "common/wait.h"
 
 namespace glinto::test::pool {
 
@@ -260,6 +262,12 @@ class TableCacher {
 inline size_t logged_count(const TestHttpServer &server) {
   JsonPtr log = server.log();
   return log ? json_array_size(log.get()) : 0;
+}
+
+// Whether the server has written its whole answer to the request it logged at index.
+inline bool answered(const TestHttpServer &server, size_t index) {
+  JsonPtr log = server.log();
+  return log && json_is_true(json_object_get(json_array_get(log.get(), index), "response_sent"));
 }
 
 // The "query" field of each request the server logged, in arrival order.

@@ -374,6 +374,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
             "body_md5": None,
             "body_complete": False,
             "body_kept": False,
+            "response_sent": False,
         }
         if not self.is_control():
             self.server.log.add(self.entry)
@@ -620,6 +621,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def respond(self, status, body, extra_headers):
         try:
             self._respond(status, body, extra_headers)
+            self.wfile.flush()
+            if self.entry is not None:
+                self.entry["response_sent"] = True
         except ConnectionGone:
             self.close_connection = True
         except (ConnectionError, BrokenPipeError, ssl.SSLError, OSError):

@@ -17,9 +17,7 @@ size_t open_descriptors() { return list_dir("/proc/self/fd").size(); }
 class DiskCacheEvents : public ::testing::Test {
  protected:
   void SetUp() override {
-    imagecache::DiskCacheTestHooks hooks;
-    hooks.free_space = [](const std::string &) { return std::optional<uint64_t>(100000 * MiB); };
-    imagecache::diskcache_set_test_hooks(hooks);
+    use_plenty_of_room();
     cache_.reset(staticimagediskcache_create(dir_.path().c_str(), 100 * MiB, 0, 0, 1, nullptr));
     self_ = staticimagediskcache_cacher(cache_.get());
   }
@@ -48,7 +46,7 @@ TEST_F(DiskCacheEvents, QueuedDownloadsHoldNoDescriptorUntilTheirBytesCome) {
   notify(request("http://images.example/warm-up"), CACHER_EVENT_NETWORK);  // start-up, threads
   // The background threads have looked at their empty directories and ended.
   size_t before = 0;
-  eventually(
+  wait_until(
       [&] {
         before = open_descriptors();
         std::this_thread::sleep_for(std::chrono::milliseconds(20));

@@ -8,6 +8,7 @@
 #include <optional>
 #include <thread>
 
+#include "common/threads.h"
 #include "imagecache/disk_fixture.h"
 
 namespace glinto::test::disk {
@@ -149,7 +150,7 @@ TEST(DiskCacheStartUp, ClearSetsTheImagesAsideAndTheCleanerEmptiesTheTrash) {
   EXPECT_EQ(status, HTTPREQUEST_STATUS_CREATED) << "a cleared cache misses";
   EXPECT_TRUE(list_dir(dir.file("cache")).empty());
   EXPECT_EQ(dir.read("size"), "0");
-  EXPECT_TRUE(eventually([&] { return list_dir(dir.file("trash")).empty(); }, 20s))
+  EXPECT_TRUE(wait_until([&] { return list_dir(dir.file("trash")).empty(); }, 20s))
       << "left in the trash: " << list_dir(dir.file("trash")).size();
 }
 
@@ -162,8 +163,13 @@ TEST(DiskCacheStartUp, ReleaseIsPromptWhileTheScannerWaits) {
   // minute before each directory entry.
   FreeSpace room(10000 * MiB, std::chrono::minutes(1));
   DiskCachePtr cache(staticimagediskcache_create(dir.path().c_str(), 100 * MiB, 0, 0, 1, nullptr));
+  const std::vector<pid_t> before = thread_ids();
   look_up(cache.get(), kUrl);
-  std::this_thread::sleep_for(100ms);  // both threads are in their first wait by now
+  const std::vector<pid_t> started = new_threads(before);
+  ASSERT_EQ(started.size(), 2u) << "the scanner and the cleaner";
+  ASSERT_TRUE(wait_until([&] { return sleeping_in_timed_wait(started[0]) && sleeping_in_timed_wait(started[1]); },
+                         20s))
+      << "the threads never began their back-off";
   {
     std::lock_guard<std::mutex> lock(cache->mutex);
     EXPECT_FALSE(cache->scanDone);

@@ -231,22 +231,24 @@ TEST_F(ApiSearchCallbackTest, AnErrorPageIsNoPhoto) {
   ASSERT_NE(reply, nullptr);
   EXPECT_EQ(glintoSearchCB(env(), nullptr, reply, nullptr), 0);
   json_decref(reply);
-  // Wait until the service has answered the image request, then a little for its completion.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   int status = 0;
-  while (!status && std::chrono::steady_clock::now() < deadline) {
-    JsonPtr log = service().requests(0);
-    size_t i;
-    json_t *entry;
-    json_array_foreach(log.get(), i, entry) {
-      const char *path = json_string_value(json_object_get(entry, "path"));
-      if (path && std::string_view(path).find("99999999") != std::string_view::npos)
-        status = static_cast<int>(json_integer_value(json_object_get(entry, "status")));
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  wait_until(
+      [&] {
+        JsonPtr log = service().requests(0);
+        size_t i;
+        json_t *entry;
+        json_array_foreach(log.get(), i, entry) {
+          const char *path = json_string_value(json_object_get(entry, "path"));
+          if (path && std::string_view(path).find("99999999") != std::string_view::npos)
+            status = static_cast<int>(json_integer_value(json_object_get(entry, "status")));
+        }
+        return status != 0;
+      },
+      std::chrono::seconds(10));
   EXPECT_EQ(status, 404);
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  // A later call through the same pool: its callback runs on the thread that completed the
+  // image request, after it.
+  EXPECT_TRUE(run(GLINTO_CALL(glintoSearch, nullptr, 1, 1)).completed);
   EXPECT_EQ(glinto::api::search_callback_downloads(), before);
   EXPECT_FALSE(std::filesystem::exists(dir_.file("data/photo" + std::to_string(before + 1) + ".jpg")));
 }

@@ -76,4 +76,11 @@ bool sleeping_in_timed_wait(pid_t tid) {
   return (op == FUTEX_WAIT || op == FUTEX_WAIT_BITSET) && b->arguments[3] != 0;
 }
 
+std::vector<pid_t> sleeping(const std::vector<pid_t> &threads, bool (*asleep)(pid_t)) {
+  std::vector<pid_t> out;
+  for (pid_t tid : threads)
+    if (asleep(tid)) out.push_back(tid);
+  return out;
+}
+
 }  // namespace glinto::test

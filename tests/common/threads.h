@@ -4,8 +4,12 @@
 //
 //   std::vector<pid_t> before = thread_ids();
 //   ... start the thread ...
-//   std::vector<pid_t> started = new_threads(before);
-//   ASSERT_TRUE(wait_until([&] { return sleeping_in_poll(started[0]); }, std::chrono::seconds(10)));
+//   std::vector<pid_t> polling;
+//   ASSERT_TRUE(wait_until([&] { return !(polling = sleeping(new_threads(before), sleeping_in_poll)).empty(); },
+//                          std::chrono::seconds(10)));
+//
+// A sanitizer may start a thread of its own along with the first one of the program: pick
+// threads by what they sleep in, not by their number.
 #pragma once
 
 #include <sys/types.h>
@@ -34,5 +38,8 @@ std::optional<Blocked> blocked_in(pid_t tid);
 bool sleeping_in_poll(pid_t tid);
 // Asleep in a futex wait with a time-out: a condition variable's timed wait, not a lock.
 bool sleeping_in_timed_wait(pid_t tid);
+
+// Those of threads that sleep as asleep tells.
+std::vector<pid_t> sleeping(const std::vector<pid_t> &threads, bool (*asleep)(pid_t));
 
 }  // namespace glinto::test

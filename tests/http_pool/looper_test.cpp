@@ -18,11 +18,21 @@ using glinto::test::JsonPtr;
 using glinto::test::Nginx;
 using glinto::test::SharedHttpServerTest;
 using glinto::test::new_threads;
+using glinto::test::sleeping;
 using glinto::test::sleeping_in_poll;
 using glinto::test::thread_ids;
 using glinto::test::wait_until;
 using namespace glinto::test::pool;
 using Clock = std::chrono::steady_clock;
+
+// The thread started since before that sleeps in poll: a looper started on no work; 0 when
+// none does within ten seconds.
+pid_t looper_thread(const std::vector<pid_t> &before) {
+  std::vector<pid_t> polling;
+  wait_until([&] { return !(polling = sleeping(new_threads(before), sleeping_in_poll)).empty(); },
+             std::chrono::seconds(10));
+  return polling.size() == 1 ? polling[0] : 0;
+}
 
 class LooperTest : public SharedHttpServerTest {
  protected:
@@ -74,11 +84,11 @@ TEST_F(LooperTest, StartAndStopRules) {
 TEST_F(LooperTest, IdleLooperWakesForANewRequest) {
   const std::vector<pid_t> before = thread_ids();
   ASSERT_EQ(httppoollooper_start(looper_.get()), 0);
-  const std::vector<pid_t> started = new_threads(before);
-  ASSERT_EQ(started.size(), 1u) << "the looper's thread, and no other";
+  const pid_t thread = looper_thread(before);
+  ASSERT_NE(thread, 0) << "the looper never went to sleep";
   for (int i = 0; i < 3; ++i) {
-    ASSERT_TRUE(wait_until([&] { return sleeping_in_poll(started[0]); }, std::chrono::seconds(10)))
-        << "the looper never went to sleep";
+    ASSERT_TRUE(wait_until([&] { return sleeping_in_poll(thread); }, std::chrono::seconds(10)))
+        << "the looper did not go back to sleep";
     httppool_add(pool_.get(), tracker_.request(url("/echo")));
     ASSERT_TRUE(tracker_.wait_for(i + 1, std::chrono::seconds(20)));
   }
@@ -207,8 +217,8 @@ TEST(LooperDescriptors, TransfersAboveFdSetSize) {
   httppoollooper_addPool(looper.get(), pool.get());
   const std::vector<pid_t> before = thread_ids();
   ASSERT_EQ(httppoollooper_start(looper.get()), 0);
-  const std::vector<pid_t> started = new_threads(before);
-  ASSERT_EQ(started.size(), 1u);
+  const pid_t thread = looper_thread(before);
+  ASSERT_NE(thread, 0) << "the looper never went to sleep";
   Tracker tracker;
   std::atomic<long> lowestSocket{1 << 30};
   tracker.onComplete = [&](httprequest *r) {
@@ -219,7 +229,7 @@ TEST(LooperDescriptors, TransfersAboveFdSetSize) {
   for (int i = 0; i < 30; ++i) {
     // Ten at a time, each ten once the looper sleeps again: its wake-up pipe is above 1024.
     if (i % 10 == 0) {
-      ASSERT_TRUE(wait_until([&] { return tracker.completed() == i && sleeping_in_poll(started[0]); },
+      ASSERT_TRUE(wait_until([&] { return tracker.completed() == i && sleeping_in_poll(thread); },
                              std::chrono::seconds(20)));
     }
     httppool_add(pool.get(), tracker.request(nginx.https_url("/small.bin")));

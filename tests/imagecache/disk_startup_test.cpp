@@ -166,9 +166,8 @@ TEST(DiskCacheStartUp, ReleaseIsPromptWhileTheScannerWaits) {
   const std::vector<pid_t> before = thread_ids();
   look_up(cache.get(), kUrl);
   const std::vector<pid_t> started = new_threads(before);
-  ASSERT_EQ(started.size(), 2u) << "the scanner and the cleaner";
-  ASSERT_TRUE(wait_until([&] { return sleeping_in_timed_wait(started[0]) && sleeping_in_timed_wait(started[1]); },
-                         20s))
+  // The scanner and the cleaner.
+  ASSERT_TRUE(wait_until([&] { return sleeping(started, sleeping_in_timed_wait).size() == 2; }, 20s))
       << "the threads never began their back-off";
   {
     std::lock_guard<std::mutex> lock(cache->mutex);

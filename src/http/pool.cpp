@@ -267,7 +267,7 @@ GLINTO_API int32_t httppool_setdnscachetimeout(httppool *pool, int32_t seconds) 
 
 GLINTO_API int32_t httppool_setuseragent(httppool *pool, const char *text) noexcept {
   if (!pool) return -1;
-  tidewire::OwnedString copy;
+  glinto::OwnedText copy;
   if (text) {
     copy.reset(Nmem_strdup(text));
     if (!copy) return -1;

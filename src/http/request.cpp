@@ -7,7 +7,7 @@
 #include <cstring>
 #include <new>
 
-using tidewire::OwnedString;
+using glinto::OwnedText;
 
 namespace {
 

@@ -7,20 +7,20 @@
 #include <mutex>
 #include <new>
 
-#include "support/buffer.h"
+#include "support/owned.h"
 #include "support/lookup3.h"
 
 struct Nhashmap_entry {
-  std::unique_ptr<unsigned char[], FreeDeleter> key;  // null for the empty key
+  glinto::Owned<&glinto::free_block, unsigned char[]> key;  // null for the empty key
   int32_t keyLength = 0;
-  std::unique_ptr<unsigned char[], FreeDeleter> value;
+  glinto::Owned<&glinto::free_block, unsigned char[]> value;
   int32_t valueLength = 0;
   uint32_t hash = 0;
   Nhashmap_entry *next = nullptr;
 };
 
 struct Nhashmap {
-  std::unique_ptr<Nhashmap_entry *[], FreeDeleter> buckets;
+  glinto::Owned<&glinto::free_block, Nhashmap_entry *[]> buckets;
   uint32_t bucketCount = 0;  // a power of two, fixed for the map's life
   int32_t size = 0;
   std::mutex mutex;
@@ -195,7 +195,7 @@ GLINTO_API int32_t Nhashmap_setvalue(Nhashmap_entry *entry, const void *bytes, i
     errno = ENOMEM;
     return -1;
   }
-  std::unique_ptr<unsigned char[], FreeDeleter> copy;
+  glinto::Owned<&glinto::free_block, unsigned char[]> copy;
   if (n > 0) {
     copy.reset(static_cast<unsigned char *>(std::malloc(n)));
     if (!copy) {

@@ -257,7 +257,9 @@ GLINTO_API int32_t httppoollooper_release(httppoollooper *looper) noexcept {
   } catch (...) {
   }
   // Pools outlive their looper in some shutdown orders: they must not nudge it after this.
-  Nhashmap_lock(looper->pools);
+  // A refused registry lock does not spare them that: they are detached all the same,
+  // since nothing may add to or remove from a looper under release.
+  bool locked = Nhashmap_lock(looper->pools) == 0;
   Nhashmap_iterator it;
   for (Nhashmap_entry *e = Nhashmap_first(looper->pools, &it); e; e = Nhashmap_next(&it)) {
     httppool *pool = nullptr;
@@ -265,7 +267,7 @@ GLINTO_API int32_t httppoollooper_release(httppoollooper *looper) noexcept {
     httppoollooper *self = looper;
     pool->looper.compare_exchange_strong(self, nullptr);
   }
-  Nhashmap_unlock(looper->pools);
+  if (locked) Nhashmap_unlock(looper->pools);
   delete looper;
   return 0;
 }
@@ -316,7 +318,7 @@ GLINTO_API int32_t httppoollooper_start(httppoollooper *looper) noexcept {
     if (looper->thread.joinable() && !join(looper)) return -1;
 
     std::vector<Registered> registered;
-    Nhashmap_lock(looper->pools);
+    if (Nhashmap_lock(looper->pools) != 0) return -1;
     Nhashmap_iterator it;
     for (Nhashmap_entry *e = Nhashmap_first(looper->pools, &it); e; e = Nhashmap_next(&it)) {
       Registered r{};

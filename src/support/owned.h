@@ -78,8 +78,8 @@ class Ref {
   // Null when object is null or the retain fails: check before relying on it.
   static Ref retain(T *object) noexcept { return Ref(static_cast<T *>(nobject_retain(object))); }
   // Counts a fresh object's (count 0) first reference, so that others may retain and
-  // release it while this Ref holds on. When that retain fails the object is released,
-  // which destroys it, and the Ref is null.
+  // release it while this Ref holds on. When that retain fails the Ref is null and the
+  // object is released, which destroys it unless its lock refuses that too.
   static Ref retain_fresh(T *fresh) noexcept {
     Ref created(fresh);
     if (!fresh || !nobject_retain(fresh)) return Ref();

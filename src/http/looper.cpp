@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <new>
+#include <system_error>
 #include <utility>
 
 #include "http/pool.h"
@@ -248,13 +249,29 @@ GLINTO_API int32_t httppoollooper_release(httppoollooper *looper) noexcept {
     glinto::log_error(kLooperLogTag, "looper cannot be released from its own thread");
     return -1;
   }
-  try {
-    std::lock_guard control(looper->control);
-    if (looper->thread.joinable()) {
-      request_stop(looper, false);
-      join(looper);
+  {
+    // Refused the control lock, the release stops and joins the thread all the same: no
+    // start or stop may race a release, and a joinable thread destroyed with the looper
+    // would end the process.
+    std::unique_lock control(looper->control, std::defer_lock);
+    try {
+      control.lock();
+    } catch (const std::system_error &) {
     }
-  } catch (...) {
+    if (looper->thread.joinable()) {
+      bool told = true;
+      try {
+        request_stop(looper, false);
+      } catch (const std::system_error &) {
+        told = false;
+      }
+      if (told) join(looper);
+    }
+    if (looper->thread.joinable()) {
+      // Not told to stop, or not joined: the looper stays, since its thread runs on it.
+      glinto::log_error(kLooperLogTag, "looper thread could not be stopped: the looper is kept");
+      return -1;
+    }
   }
   // Pools outlive their looper in some shutdown orders: they must not nudge it after this.
   // A refused registry lock does not spare them that: they are detached all the same,

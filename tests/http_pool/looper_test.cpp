@@ -79,6 +79,16 @@ TEST_F(LooperTest, RefusedRegistryLockStartsNothing) {
   EXPECT_EQ(httppoollooper_start(looper_.get()), 0) << "the refusal leaves the looper usable";
 }
 
+// Release cannot fail: refused its control lock, it still stops and joins the thread rather
+// than destroy a running one with the looper.
+TEST_F(LooperTest, ReleaseRefusedItsControlLockStillStopsTheThread) {
+  httppoollooper *looper = looper_.release();
+  ASSERT_EQ(httppoollooper_start(looper), 0);
+  glinto::test::RefusedLock refused(looper->control);
+  refused.forget();  // the mutex goes with the looper
+  EXPECT_EQ(httppoollooper_release(looper), 0);
+}
+
 // The idle looper sleeps up to a minute; an added request ends that wait at once.
 TEST_F(LooperTest, IdleLooperWakesForANewRequest) {
   ASSERT_EQ(httppoollooper_start(looper_.get()), 0);

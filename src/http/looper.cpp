@@ -14,6 +14,7 @@
 
 #include "http/pool.h"
 #include "support/log.h"
+#include "support/owned.h"
 
 using tidewire::kLooperLogTag;
 
@@ -169,19 +170,14 @@ void request_stop(httppoollooper *looper, bool soft) {
   httppoollooper_nudge(looper);
 }
 
-// Control mutex held. Joins the thread and clears the stop flags; false on failure.
+// Control mutex held. Joins the thread; false on failure. The stop flags stay set until the
+// next start clears them.
 bool join(httppoollooper *looper) noexcept {
   bool joined = true;
   try {
     if (looper->thread.joinable()) looper->thread.join();
   } catch (...) {
     joined = false;
-  }
-  try {
-    std::lock_guard lock(looper->mutex);
-    looper->stopRequested = false;
-    looper->softStopRequested = false;
-  } catch (...) {
   }
   if (joined) {
     looper->threadId.store(std::thread::id{});
@@ -354,6 +350,12 @@ GLINTO_API int32_t httppoollooper_start(httppoollooper *looper) noexcept {
     looper->snapshot.clear();
     for (const Registered &r : registered) looper->snapshot.push_back(r.pool);
 
+    // Flags left set by the last stop would end the new thread at once.
+    if (!glinto::with_lock(looper->mutex, [looper] {
+          looper->stopRequested = false;
+          looper->softStopRequested = false;
+        }))
+      return -1;
     looper->exited.store(false);
     looper->idleWait = 1;
     looper->thread = std::thread(run, looper);

@@ -41,6 +41,7 @@
 
 #include "common/photoservice.h"
 #include "http/request.h"
+#include "support/owned.h"
 
 // A builder call with everything but the environment, callback and user data bound:
 // GLINTO_CALL(glintoSearch, "fox", 1, 10).
@@ -58,14 +59,6 @@ inline const std::string kExtras =
     "icon_urls_deep,icon_urls,media,url_m,url_l,url_t,original_format,secret_h,secret_k,description,"
     "date_upload,isfavorite,visibility,can_share,can_download,safety_level,video_duration,title_at_mention,"
     "content_type,geo,sharing";
-
-// A parsed model object or list, released with its type's release function.
-template <class T, int32_t (*Release)(T *)>
-struct Releaser {
-  void operator()(T *p) const { Release(p); }
-};
-template <class T, int32_t (*Release)(T *)>
-using Owned = std::unique_ptr<T, Releaser<T, Release>>;
 
 // A table row's check of the parsed reply.
 using Check = std::function<void(const json_t *)>;

@@ -14,6 +14,7 @@
 
 #include "common/photoservice.h"
 #include "imagecache/disk_cache.h"
+#include "support/owned.h"
 
 namespace glinto::test::disk {
 
@@ -64,10 +65,7 @@ int mode_of(const std::string &path);
 // Waits up to timeout for condition, checking every 10 ms.
 bool eventually(const std::function<bool()> &condition, std::chrono::milliseconds timeout);
 
-struct CacheDeleter {
-  void operator()(staticimagediskcache *cache) const { staticimagediskcache_release(cache); }
-};
-using DiskCachePtr = std::unique_ptr<staticimagediskcache, CacheDeleter>;
+using DiskCachePtr = glinto::Owned<&staticimagediskcache_release>;
 
 // Child processes: the test program run again with a role to play; the role runs before
 // any test and its exit status becomes the child's. Roles print "key=value" lines.

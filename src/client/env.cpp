@@ -1,13 +1,13 @@
 // The environment's life: creation with its looper and pools, running, release.
 #include "client/env.h"
 
-#include "http/looper.h"
+#include "http/http.h"
 #include "support/log.h"
 
 namespace glinto::client {
 
-OwnedString copy_string(const char *text) noexcept {
-  return OwnedString(text ? Nmem_strdup(text) : nullptr);
+OwnedText copy_string(const char *text) noexcept {
+  return OwnedText(text ? Nmem_strdup(text) : nullptr);
 }
 
 namespace {

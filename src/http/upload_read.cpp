@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "http/http.h"
 #include "http/request.h"
 #include "support/log.h"
 
@@ -47,8 +48,8 @@ extern "C" GLINTO_API int32_t httprequest_setUploadFile(httprequest *request, co
   request->uploadLength = 0;
   request->uploadSent = 0;
 
-  tidewire::OwnedString field(fieldName ? Nmem_strdup(fieldName) : nullptr);
-  tidewire::OwnedString file(fileName ? Nmem_strdup(fileName) : nullptr);
+  glinto::OwnedText field(fieldName ? Nmem_strdup(fieldName) : nullptr);
+  glinto::OwnedText file(fileName ? Nmem_strdup(fileName) : nullptr);
   if ((fieldName && !field) || (fileName && !file)) return -1;  // the channel stays the caller's
   request->uploadFieldName = std::move(field);
   request->uploadFileName = std::move(file);
@@ -57,4 +58,10 @@ extern "C" GLINTO_API int32_t httprequest_setUploadFile(httprequest *request, co
     request->uploadChannelOwned = owned ? 1 : 0;
   }
   return 0;
+}
+
+void tidewire::request_forget_upload(httprequest *request) noexcept {
+  if (!request) return;
+  request->uploadChannelOwned = 0;  // so that clearing the source does not release it
+  httprequest_setUploadFile(request, nullptr, nullptr, nullptr, 0);
 }

@@ -3,36 +3,17 @@
 
 #include "model/model.h"
 
-#define GLINTO_ACTIVITY_FIELDS(F, T)                      \
-  F(T, TEXT, OwnerId, ownerId, _, GET)                    \
-  F(T, INT32, Count, count, -1, GET)                      \
-  F(T, TEXT, BatchId, batchId, _, GET)                    \
-  F(T, INT32, Recommended, recommended, -1, GET)          \
-  F(T, INT64, Time, time, 0, GET)                         \
-  F(T, LIST, PhotoIds, photoIds, NArray, GET)
-
-struct glintoActivity {
-  nobject header;
-  GLINTO_ACTIVITY_FIELDS(GLINTO_MODEL_MEMBER, glintoActivity)
-};
-
-GLINTO_MODEL_TYPE(glintoActivity, GLINTO_ACTIVITY_FIELDS, glinto::model::TextRule::lenient)
-GLINTO_MODEL_ACCESSORS(glintoActivity, GLINTO_ACTIVITY_FIELDS)
+#define GLINTO_MODEL_T glintoActivity
+#define GLINTO_MODEL_FIELDS "model/fields/activity.def"
+#define GLINTO_MODEL_TEXT_RULE lenient
+#include "model/model_type.h"
 GLINTO_MODEL_LIFECYCLE(glintoActivity)
 GLINTO_MODEL_LIST_FIXED(GlintoActivityList, glintoActivity, 16)
 
-#define GLINTO_ACTIVITY_COMPOSITE_FIELDS(F, T)                             \
-  F(T, LIST, ActivityList, activities, GlintoActivityList, GET)            \
-  F(T, LIST, PersonList, persons, glintoPersonList, GET)                   \
-  F(T, LIST, PhotoList, photos, glintoPhotoList, GET)
-
-struct glintoActivityComposite {
-  nobject header;
-  GLINTO_ACTIVITY_COMPOSITE_FIELDS(GLINTO_MODEL_MEMBER, glintoActivityComposite)
-};
-
-GLINTO_MODEL_TYPE(glintoActivityComposite, GLINTO_ACTIVITY_COMPOSITE_FIELDS, glinto::model::TextRule::lenient)
-GLINTO_MODEL_ACCESSORS(glintoActivityComposite, GLINTO_ACTIVITY_COMPOSITE_FIELDS)
+#define GLINTO_MODEL_T glintoActivityComposite
+#define GLINTO_MODEL_FIELDS "model/fields/activity_composite.def"
+#define GLINTO_MODEL_TEXT_RULE lenient
+#include "model/model_type.h"
 GLINTO_MODEL_LIFECYCLE(glintoActivityComposite)
 
 using glinto::model::store_text;

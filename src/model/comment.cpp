@@ -3,21 +3,10 @@
 
 #include "model/model.h"
 
-#define GLINTO_COMMENT_FIELDS(F, T)                  \
-  F(T, TEXT, Id, id, _, GET)                         \
-  F(T, TEXT, Content, content, _, GET)               \
-  F(T, TEXT, PathAlias, pathAlias, _, GET)           \
-  F(T, TEXT, Permalink, permalink, _, GET)           \
-  F(T, INT64, DateCreated, dateCreated, 0, GET)      \
-  F(T, REF, Author, author, glintoPerson, GET_SET)
-
-struct glintoComment {
-  nobject header;
-  GLINTO_COMMENT_FIELDS(GLINTO_MODEL_MEMBER, glintoComment)
-};
-
-GLINTO_MODEL_TYPE(glintoComment, GLINTO_COMMENT_FIELDS, glinto::model::TextRule::lenient)
-GLINTO_MODEL_ACCESSORS(glintoComment, GLINTO_COMMENT_FIELDS)
+#define GLINTO_MODEL_T glintoComment
+#define GLINTO_MODEL_FIELDS "model/fields/comment.def"
+#define GLINTO_MODEL_TEXT_RULE lenient
+#include "model/model_type.h"
 GLINTO_MODEL_LIFECYCLE(glintoComment)
 GLINTO_MODEL_LIST_FIXED(GlintoCommentList, glintoComment, 16)
 

@@ -1,22 +1,13 @@
 // Paging of list replies: the smallest model type, and the worked example of model.h.
-#include <glinto/client/json.h>
 #include <glinto/model/reply.h>
 
+#include "json/members.h"
 #include "model/model.h"
 
-#define GLINTO_CURSOR_FIELDS(F, T)       \
-  F(T, INT32, Total, total, -1, GET)     \
-  F(T, INT32, Pages, pages, -1, GET)     \
-  F(T, INT32, PerPage, perPage, -1, GET) \
-  F(T, INT32, Page, page, -1, GET)
-
-struct glintoCursor {
-  nobject header;
-  GLINTO_CURSOR_FIELDS(GLINTO_MODEL_MEMBER, glintoCursor)
-};
-
-GLINTO_MODEL_TYPE(glintoCursor, GLINTO_CURSOR_FIELDS, glinto::model::TextRule::lenient)
-GLINTO_MODEL_ACCESSORS(glintoCursor, GLINTO_CURSOR_FIELDS)
+#define GLINTO_MODEL_T glintoCursor
+#define GLINTO_MODEL_FIELDS "model/fields/cursor.def"
+#define GLINTO_MODEL_TEXT_RULE lenient
+#include "model/model_type.h"
 GLINTO_MODEL_LIFECYCLE(glintoCursor)
 
 namespace {

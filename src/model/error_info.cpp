@@ -1,21 +1,13 @@
 // Per-item errors of batch replies.
-#include <glinto/client/json.h>
 #include <glinto/model/reply.h>
 
+#include "json/members.h"
 #include "model/model.h"
 
-#define GLINTO_ERROR_INFO_FIELDS(F, T)   \
-  F(T, INT32, Code, code, -1, GET)       \
-  F(T, TEXT, Message, message, _, GET)   \
-  F(T, LIST, Ids, ids, NArray, GET)
-
-struct glintoErrorInfo {
-  nobject header;
-  GLINTO_ERROR_INFO_FIELDS(GLINTO_MODEL_MEMBER, glintoErrorInfo)
-};
-
-GLINTO_MODEL_TYPE(glintoErrorInfo, GLINTO_ERROR_INFO_FIELDS, glinto::model::TextRule::lenient)
-GLINTO_MODEL_ACCESSORS(glintoErrorInfo, GLINTO_ERROR_INFO_FIELDS)
+#define GLINTO_MODEL_T glintoErrorInfo
+#define GLINTO_MODEL_FIELDS "model/fields/error_info.def"
+#define GLINTO_MODEL_TEXT_RULE lenient
+#include "model/model_type.h"
 GLINTO_MODEL_LIFECYCLE(glintoErrorInfo)
 GLINTO_MODEL_LIST(glintoErrorInfoList, glintoErrorInfo)
 

@@ -3,30 +3,10 @@
 
 #include "model/model.h"
 
-// The icon fields start at 0, not -1: a created event has every other field at null or 0.
-#define GLINTO_EVENT_FIELDS(F, T)                           \
-  F(T, TEXT, Type, type, _, GET)                            \
-  F(T, TEXT, User, user, _, GET)                            \
-  F(T, TEXT, Username, userName, _, GET)                    \
-  F(T, TEXT, Realname, realName, _, GET_SET)                \
-  F(T, TEXT, Content, content, _, GET_SET)                  \
-  F(T, TEXT, Commentid, commentId, _, GET_SET)              \
-  F(T, TEXT, Person, person, _, GET_SET)                    \
-  F(T, TEXT, Personname, personName, _, GET_SET)            \
-  F(T, TEXT, Service, service, _, GET_SET)                  \
-  F(T, TEXT, Groupid, groupId, _, GET)                      \
-  F(T, TEXT, Groupname, groupName, _, GET)                  \
-  F(T, INT32, Iconserver, iconServer, 0, GET)               \
-  F(T, INT32, Iconfarm, iconFarm, 0, GET)                   \
-  F(T, INT64, Dateadded, dateAdded, 0, GET)
-
-struct glintoEvent {
-  nobject header;
-  GLINTO_EVENT_FIELDS(GLINTO_MODEL_MEMBER, glintoEvent)
-};
-
-GLINTO_MODEL_TYPE(glintoEvent, GLINTO_EVENT_FIELDS, glinto::model::TextRule::lenient)
-GLINTO_MODEL_ACCESSORS(glintoEvent, GLINTO_EVENT_FIELDS)
+#define GLINTO_MODEL_T glintoEvent
+#define GLINTO_MODEL_FIELDS "model/fields/event.def"
+#define GLINTO_MODEL_TEXT_RULE lenient
+#include "model/model_type.h"
 GLINTO_MODEL_LIFECYCLE(glintoEvent)
 GLINTO_MODEL_LIST_FIXED(GlintoEventList, glintoEvent, 8)
 

@@ -1,24 +1,13 @@
 // One EXIF entry of a photo, and the EXIF reply.
-#include <glinto/client/json.h>
 #include <glinto/model/annotations.h>
 
+#include "json/members.h"
 #include "model/model.h"
 
-#define GLINTO_EXIF_FIELDS(F, T)                 \
-  F(T, TEXT, TagSpace, tagSpace, _, GET)         \
-  F(T, INT32, TagSpaceId, tagSpaceId, -1, GET)   \
-  F(T, TEXT, Tag, tag, _, GET)                   \
-  F(T, TEXT, Label, label, _, GET)               \
-  F(T, TEXT, Raw, raw, _, GET)                   \
-  F(T, TEXT, Clean, clean, _, GET)
-
-struct glintoPhotoExif {
-  nobject header;
-  GLINTO_EXIF_FIELDS(GLINTO_MODEL_MEMBER, glintoPhotoExif)
-};
-
-GLINTO_MODEL_TYPE(glintoPhotoExif, GLINTO_EXIF_FIELDS, glinto::model::TextRule::lenient)
-GLINTO_MODEL_ACCESSORS(glintoPhotoExif, GLINTO_EXIF_FIELDS)
+#define GLINTO_MODEL_T glintoPhotoExif
+#define GLINTO_MODEL_FIELDS "model/fields/photo_exif.def"
+#define GLINTO_MODEL_TEXT_RULE lenient
+#include "model/model_type.h"
 GLINTO_MODEL_LIFECYCLE(glintoPhotoExif)
 GLINTO_MODEL_LIST_FIXED(glintoPhotoExifList, glintoPhotoExif, 8)
 

@@ -1,18 +1,13 @@
 // The experiments assigned to the user: whether the app shows ads.
-#include <glinto/client/json.h>
 #include <glinto/model/records.h>
 
+#include "json/members.h"
 #include "model/model.h"
 
-#define GLINTO_EXPERIMENT_FIELDS(F, T) F(T, INT32, ShowAds, showAds, -1, GET_SET)
-
-struct glintoExperiment {
-  nobject header;
-  GLINTO_EXPERIMENT_FIELDS(GLINTO_MODEL_MEMBER, glintoExperiment)
-};
-
-GLINTO_MODEL_TYPE(glintoExperiment, GLINTO_EXPERIMENT_FIELDS, glinto::model::TextRule::report)
-GLINTO_MODEL_ACCESSORS(glintoExperiment, GLINTO_EXPERIMENT_FIELDS)
+#define GLINTO_MODEL_T glintoExperiment
+#define GLINTO_MODEL_FIELDS "model/fields/experiment.def"
+#define GLINTO_MODEL_TEXT_RULE report
+#include "model/model_type.h"
 GLINTO_MODEL_LIFECYCLE(glintoExperiment)
 GLINTO_MODEL_COPY(glintoExperiment)
 GLINTO_MODEL_LIST(glintoExperimentList, glintoExperiment)

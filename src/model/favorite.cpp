@@ -3,20 +3,10 @@
 
 #include "model/model.h"
 
-#define GLINTO_FAVORITE_FIELDS(F, T)          \
-  F(T, TEXT, Nsid, nsid, _, GET)              \
-  F(T, TEXT, UserName, userName, _, GET)      \
-  F(T, TEXT, Date, date, _, GET)              \
-  F(T, INT32, IconFarm, iconFarm, -1, GET)    \
-  F(T, INT32, IconServer, iconServer, -1, GET)
-
-struct glintoFavorite {
-  nobject header;
-  GLINTO_FAVORITE_FIELDS(GLINTO_MODEL_MEMBER, glintoFavorite)
-};
-
-GLINTO_MODEL_TYPE(glintoFavorite, GLINTO_FAVORITE_FIELDS, glinto::model::TextRule::lenient)
-GLINTO_MODEL_ACCESSORS(glintoFavorite, GLINTO_FAVORITE_FIELDS)
+#define GLINTO_MODEL_T glintoFavorite
+#define GLINTO_MODEL_FIELDS "model/fields/favorite.def"
+#define GLINTO_MODEL_TEXT_RULE lenient
+#include "model/model_type.h"
 GLINTO_MODEL_LIFECYCLE(glintoFavorite)
 GLINTO_MODEL_LIST_FIXED(GlintoFavoriteList, glintoFavorite, 16)
 

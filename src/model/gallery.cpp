@@ -3,33 +3,10 @@
 
 #include "model/model.h"
 
-// Counts and dates are texts: the service sends them so and the gallery keeps them as given.
-#define GLINTO_GALLERY_FIELDS(F, T)                                    \
-  F(T, TEXT, Id, id, _, GET)                                           \
-  F(T, TEXT, Owner, owner, _, GET)                                     \
-  F(T, TEXT, UserName, userName, _, GET)                               \
-  F(T, TEXT, IconServer, iconServer, _, GET)                           \
-  F(T, INT32, IconFarm, iconFarm, -1, GET)                             \
-  F(T, TEXT, PrimaryPhotoId, primaryPhotoId, _, GET)                   \
-  F(T, TEXT, DateCreated, dateCreated, _, GET)                         \
-  F(T, TEXT, DateUpdated, dateUpdated, _, GET)                         \
-  F(T, TEXT, CountPhotos, countPhotos, _, GET_SET)                     \
-  F(T, TEXT, CountVideos, countVideos, _, GET_SET)                     \
-  F(T, TEXT, CountViews, countViews, _, GET_SET)                       \
-  F(T, TEXT, CountComments, countComments, _, GET_SET)                 \
-  F(T, TEXT, Title, title, _, GET)                                     \
-  F(T, TEXT, Description, description, _, GET)                         \
-  F(T, TEXT, PrimaryPhotoServer, primaryPhotoServer, _, GET)           \
-  F(T, INT32, PrimaryPhotoFarm, primaryPhotoFarm, -1, GET)             \
-  F(T, TEXT, PrimaryPhotoSecret, primaryPhotoSecret, _, GET)
-
-struct glintoGallery {
-  nobject header;
-  GLINTO_GALLERY_FIELDS(GLINTO_MODEL_MEMBER, glintoGallery)
-};
-
-GLINTO_MODEL_TYPE(glintoGallery, GLINTO_GALLERY_FIELDS, glinto::model::TextRule::lenient)
-GLINTO_MODEL_ACCESSORS(glintoGallery, GLINTO_GALLERY_FIELDS)
+#define GLINTO_MODEL_T glintoGallery
+#define GLINTO_MODEL_FIELDS "model/fields/gallery.def"
+#define GLINTO_MODEL_TEXT_RULE lenient
+#include "model/model_type.h"
 GLINTO_MODEL_LIFECYCLE(glintoGallery)
 GLINTO_MODEL_LIST_FIXED(glintoGalleryList, glintoGallery, 8)
 

@@ -3,50 +3,10 @@
 
 #include "model/model.h"
 
-// Every integer starts at -1, the value merge treats as not given.
-#define GLINTO_GROUP_FIELDS(F, T)                                   \
-  F(T, TEXT, Id, id, _, GET)                                        \
-  F(T, TEXT, Name, name, _, GET)                                    \
-  F(T, TEXT, Description, description, _, GET)                      \
-  F(T, TEXT, Rules, rules, _, GET_SET)                              \
-  F(T, TEXT, Language, language, _, GET_SET)                        \
-  F(T, TEXT, MemberRole, memberRole, _, GET)                        \
-  F(T, TEXT, ModeratorRole, moderatorRole, _, GET)                  \
-  F(T, TEXT, AdminRole, adminRole, _, GET)                          \
-  F(T, TEXT, ThrottleMode, throttleMode, _, GET)                    \
-  F(T, TEXT, CoverPhotoUrl, coverPhotoUrl, _, GET_SET)              \
-  F(T, INT32, IconFarm, iconFarm, -1, GET)                          \
-  F(T, INT32, IconServer, iconServer, -1, GET)                      \
-  F(T, INT32, Privacy, privacy, -1, GET)                            \
-  F(T, INT32, IsPoolModerated, isPoolModerated, -1, GET)            \
-  F(T, INT32, IsAdmin, isAdmin, -1, GET)                            \
-  F(T, INT32, IsMember, isMember, -1, GET)                          \
-  F(T, INT32, IsModerator, isModerator, -1, GET)                    \
-  F(T, INT32, EighteenPlus, eighteenPlus, -1, GET)                  \
-  F(T, INT32, InvitationOnly, invitationOnly, -1, GET)              \
-  F(T, INT32, ThrottleCount, throttleCount, -1, GET)                \
-  F(T, INT32, ThrottleRemaining, throttleRemaining, -1, GET)        \
-  F(T, INT32, MembersCount, membersCount, -1, GET)                  \
-  F(T, INT32, PoolCount, poolCount, -1, GET)                        \
-  F(T, INT32, TopicCount, topicCount, -1, GET)                      \
-  F(T, INT32, PhotosOk, photosOk, -1, GET)                          \
-  F(T, INT32, VideosOk, videosOk, -1, GET)                          \
-  F(T, INT32, ImagesOk, imagesOk, -1, GET)                          \
-  F(T, INT32, ScreensOk, screensOk, -1, GET)                        \
-  F(T, INT32, ArtOk, artOk, -1, GET)                                \
-  F(T, INT32, SafeOk, safeOk, -1, GET)                              \
-  F(T, INT32, ModerateOk, moderateOk, -1, GET)                      \
-  F(T, INT32, RestrictedOk, restrictedOk, -1, GET)                  \
-  F(T, INT32, HasGeo, hasGeo, -1, GET)                              \
-  F(T, LIST, Photos, photos, glintoPhotoList, GET_SET)
-
-struct glintoGroup {
-  nobject header;
-  GLINTO_GROUP_FIELDS(GLINTO_MODEL_MEMBER, glintoGroup)
-};
-
-GLINTO_MODEL_TYPE(glintoGroup, GLINTO_GROUP_FIELDS, glinto::model::TextRule::lenient)
-GLINTO_MODEL_ACCESSORS(glintoGroup, GLINTO_GROUP_FIELDS)
+#define GLINTO_MODEL_T glintoGroup
+#define GLINTO_MODEL_FIELDS "model/fields/group.def"
+#define GLINTO_MODEL_TEXT_RULE lenient
+#include "model/model_type.h"
 GLINTO_MODEL_LIFECYCLE(glintoGroup)
 GLINTO_MODEL_LIST_FIXED(glintoGroupList, glintoGroup, 16)
 

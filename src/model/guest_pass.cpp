@@ -1,22 +1,13 @@
 // What a guest pass grants, from the guest-pass reply.
-#include <glinto/client/json.h>
 #include <glinto/model/records.h>
 
+#include "json/members.h"
 #include "model/model.h"
 
-#define GLINTO_GUEST_PASS_FIELDS(F, T)                  \
-  F(T, INT32, IsPhotoStream, isPhotoStream, 0, GET_SET) \
-  F(T, TEXT, OwnerId, ownerId, _, GET_SET)              \
-  F(T, TEXT, PhotoId, photoId, _, GET_SET)              \
-  F(T, TEXT, PhotosetId, photosetId, _, GET_SET)
-
-struct glintoGuestPassInfo {
-  nobject header;
-  GLINTO_GUEST_PASS_FIELDS(GLINTO_MODEL_MEMBER, glintoGuestPassInfo)
-};
-
-GLINTO_MODEL_TYPE(glintoGuestPassInfo, GLINTO_GUEST_PASS_FIELDS, glinto::model::TextRule::report)
-GLINTO_MODEL_ACCESSORS(glintoGuestPassInfo, GLINTO_GUEST_PASS_FIELDS)
+#define GLINTO_MODEL_T glintoGuestPassInfo
+#define GLINTO_MODEL_FIELDS "model/fields/guest_pass_info.def"
+#define GLINTO_MODEL_TEXT_RULE report
+#include "model/model_type.h"
 GLINTO_MODEL_LIFECYCLE(glintoGuestPassInfo)
 GLINTO_MODEL_COPY(glintoGuestPassInfo)
 

@@ -1,29 +1,13 @@
 // Places, and the geocode-suggestion reply.
-#include <glinto/client/json.h>
 #include <glinto/model/records.h>
 
+#include "json/members.h"
 #include "model/model.h"
 
-#define GLINTO_LOCATION_FIELDS(F, T)                         \
-  F(T, TEXT, Address, address, _, GET_SET)                   \
-  F(T, TEXT, City, city, _, GET_SET)                         \
-  F(T, TEXT, Country, country, _, GET_SET)                   \
-  F(T, DOUBLE, Latitude, latitude, 0.0, GET_SET)             \
-  F(T, DOUBLE, Longitude, longitude, 0.0, GET_SET)           \
-  F(T, TEXT, Name, name, _, GET_SET)                         \
-  F(T, TEXT, State, state, _, GET_SET)                       \
-  F(T, TEXT, StateShortCode, stateShortCode, _, GET_SET)     \
-  F(T, INT32, Type, type, 0, GET_SET)                        \
-  F(T, TEXT, Woeid, woeid, _, GET_SET)                       \
-  F(T, TEXT, Zip, zip, _, GET_SET)
-
-struct glintoLocation {
-  nobject header;
-  GLINTO_LOCATION_FIELDS(GLINTO_MODEL_MEMBER, glintoLocation)
-};
-
-GLINTO_MODEL_TYPE(glintoLocation, GLINTO_LOCATION_FIELDS, glinto::model::TextRule::report)
-GLINTO_MODEL_ACCESSORS(glintoLocation, GLINTO_LOCATION_FIELDS)
+#define GLINTO_MODEL_T glintoLocation
+#define GLINTO_MODEL_FIELDS "model/fields/location.def"
+#define GLINTO_MODEL_TEXT_RULE report
+#include "model/model_type.h"
 GLINTO_MODEL_LIFECYCLE(glintoLocation)
 GLINTO_MODEL_COPY(glintoLocation)
 GLINTO_MODEL_LIST(glintoLocationList, glintoLocation)

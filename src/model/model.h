@@ -2,7 +2,8 @@
 // from which their accessors, destruction, copy and merge are generated, and typed
 // lists over NArray.
 //
-// HOW TO ADD A MODEL TYPE (src/model/cursor.cpp is the smallest complete example)
+// HOW TO ADD A MODEL TYPE (src/model/cursor.cpp and src/model/fields/cursor.def are the
+// smallest complete example)
 //
 // 1. Public header (include/glinto/model/<x>.h): the opaque type and its list,
 //      typedef struct glintoThing glintoThing;
@@ -21,15 +22,15 @@
 //      int32_t L_length(const L *); int32_t L_append(L *, T *);
 //      T *L_get(const L *, int32_t); T *L_detach(L *, int32_t)
 //
-// 2. In the type's .cpp, its field table: one row per field, in the field order (a
-//    macro over several lines, each but the last ending with a backslash):
-//      #define GLINTO_THING_FIELDS(F, T)
-//        F(T, INT32, Count, count, -1, GET_SET)
-//        F(T, INT64, DateAdded, dateAdded, 0, GET_SET)
-//        F(T, DOUBLE, Latitude, latitude, 0.0, GET_SET)
-//        F(T, TEXT, Title, title, _, GET_SET)
-//        F(T, REF, Owner, owner, glintoPerson, GET_SET)
-//        F(T, LIST, Photos, photos, glintoPhotoList, GET_SET)
+// 2. Its field table, src/model/fields/<x>.def (format: README.md there): a row naming
+//    the type, then one row per field in the field order, one line each:
+//      GLINTO_FIELDS_OF(glintoThing)
+//      GLINTO_FIELD(INT32, Count, count, -1, GET_SET)
+//      GLINTO_FIELD(INT64, DateAdded, dateAdded, 0, GET_SET)
+//      GLINTO_FIELD(DOUBLE, Latitude, latitude, 0.0, GET_SET)
+//      GLINTO_FIELD(TEXT, Title, title, _, GET_SET)
+//      GLINTO_FIELD(REF, Owner, owner, glintoPerson, GET_SET)
+//      GLINTO_FIELD(LIST, Photos, photos, glintoPhotoList, GET_SET)
 //    Columns: kind, accessor name (T_getCount, T_setCount), member name, argument,
 //    which accessors to generate (GET_SET, GET or NONE; write the odd ones by hand).
 //    The argument is, for INT32/INT64/DOUBLE, the value when not given: the initial
@@ -37,11 +38,14 @@
 //    unknown (-1 for flags and counts, 0 for enumerations and dates, 0.0 for
 //    coordinates); for REF the referenced model type (any nobject, retained); for
 //    LIST the list type (an NArray the object owns); for TEXT it is unused (_).
+//    Over the public header's generated accessors, note the table they come from:
+//      /* Generated from src/model/fields/<x>.def. */
 //
-// 3. Then, at file scope:
-//      struct glintoThing { nobject header; GLINTO_THING_FIELDS(GLINTO_MODEL_MEMBER, glintoThing) };
-//      GLINTO_MODEL_TYPE(glintoThing, GLINTO_THING_FIELDS, glinto::model::TextRule::report)
-//      GLINTO_MODEL_ACCESSORS(glintoThing, GLINTO_THING_FIELDS)
+// 3. Then, at file scope in the type's .cpp:
+//      #define GLINTO_MODEL_T glintoThing
+//      #define GLINTO_MODEL_FIELDS "model/fields/thing.def"
+//      #define GLINTO_MODEL_TEXT_RULE report               // or lenient
+//      #include "model/model_type.h"     // the struct, its Traits, its accessors
 //      GLINTO_MODEL_LIFECYCLE(glintoThing)           // _retain, _release
 //      GLINTO_MODEL_COPY(glintoThing)                // _copy, for types that have one
 //      GLINTO_MODEL_LIST(glintoThingList, glintoThing)          // create(capacity)
@@ -56,7 +60,7 @@
 //    (the photo's larger pair of dimensions) applied to them afterwards.
 //
 // 5. Parsers take `const json_t *` (borrowed) and return fresh objects or lists;
-//    read members with the JSON_* helpers and store through the exported setters.
+//    read members with the JSON_* helpers (json/members.h) and store through the exported setters.
 //    Hold partial results in Object<T> / List so that every early return frees them.
 //
 // Counting rule (nobject): a fresh object has count 0 and belongs to its creator; a
@@ -73,6 +77,7 @@
 #include <type_traits>
 
 #include "support/array.h"
+#include "support/owned.h"
 
 namespace glinto::model {
 
@@ -128,17 +133,10 @@ T *make() noexcept {
   return object;
 }
 
-struct ObjectReleaser {
-  void operator()(void *object) const noexcept { nobject_release(object); }
-};
 // Holds the one reference to an object under construction.
 template <class T>
-using Object = std::unique_ptr<T, ObjectReleaser>;
-
-struct ListReleaser {
-  void operator()(NArray *list) const noexcept { NArray_release(list); }
-};
-using List = std::unique_ptr<NArray, ListReleaser>;
+using Object = Owned<&nobject_release, T>;
+using List = Owned<&NArray_release>;
 
 // An empty model list whose elements are released with their type's release.
 inline NArray *list_create(int32_t capacity) noexcept {
@@ -199,8 +197,8 @@ template <class T, class R>
 int32_t set_ref(T *object, R *T::*member, R *value) noexcept {
   if (!object) return -1;
   // Retain first: releasing the old reference first would destroy a value that is
-  // the one already stored.
-  if (value) nobject_retain(value);
+  // the one already stored. Without that reference the field is left as it was.
+  if (value && !nobject_retain(value)) return -1;
   R *old = object->*member;
   object->*member = value;
   nobject_release(old);
@@ -234,7 +232,7 @@ T *copy(const T *source) noexcept {
       t->*f.member = list_share(source->*f.member);
       if (source->*f.member && !(t->*f.member)) ok = false;
     } else if constexpr (is_ref<M>) {
-      if (source->*f.member) t->*f.member = static_cast<M>(nobject_retain(source->*f.member));
+      if (source->*f.member && !(t->*f.member = static_cast<M>(nobject_retain(source->*f.member)))) ok = false;
     } else {
       t->*f.member = source->*f.member;
     }
@@ -267,7 +265,7 @@ int32_t merge(T *t, const T *s, char *T::*id, Skip T::*...skip) noexcept {
     } else if constexpr (is_list<M>) {
       if (!mine && theirs && !(mine = list_share(theirs))) result = -1;
     } else if constexpr (is_ref<M>) {
-      if (!mine && theirs) mine = static_cast<M>(nobject_retain(theirs));
+      if (!mine && theirs && !(mine = static_cast<M>(nobject_retain(theirs)))) result = -1;
     } else {
       if (mine == f.not_given) mine = theirs;
     }
@@ -278,6 +276,7 @@ int32_t merge(T *t, const T *s, char *T::*id, Skip T::*...skip) noexcept {
 }  // namespace glinto::model
 
 // ---- field tables ----------------------------------------------------------------
+// What one row of a table becomes; model_type.h applies these to every row.
 
 #define GLINTO_MODEL_CTYPE_INT32(arg) int32_t
 #define GLINTO_MODEL_CTYPE_INT64(arg) int64_t
@@ -296,21 +295,10 @@ int32_t merge(T *t, const T *s, char *T::*id, Skip T::*...skip) noexcept {
 // Declares one member of the object's struct.
 #define GLINTO_MODEL_MEMBER(T, kind, Name, member, arg, access) GLINTO_MODEL_CTYPE_##kind(arg) member;
 
+// Hands one field to the visitor of Traits<T>::each_field.
 #define GLINTO_MODEL_VISIT(T, kind, Name, member, arg, access)                        \
   visit(::glinto::model::Field<T, GLINTO_MODEL_CTYPE_##kind(arg)>{                   \
       &T::member, static_cast<GLINTO_MODEL_CTYPE_##kind(arg)>(GLINTO_MODEL_NOT_GIVEN_##kind(arg))});
-
-#define GLINTO_MODEL_TYPE(T, FIELDS, rule)                                   \
-  namespace glinto::model {                                                  \
-  template <>                                                                \
-  struct Traits<T> {                                                         \
-    static constexpr TextRule text_rule = rule;                              \
-    template <class V>                                                       \
-    static void each_field(V &&visit) noexcept {                             \
-      FIELDS(GLINTO_MODEL_VISIT, T)                                          \
-    }                                                                        \
-  };                                                                         \
-  }
 
 // ---- generated accessors ---------------------------------------------------------
 
@@ -356,10 +344,9 @@ int32_t merge(T *t, const T *s, char *T::*id, Skip T::*...skip) noexcept {
 #define GLINTO_MODEL_ACCESS_GET_SET(T, kind, Name, member, arg) \
   GLINTO_MODEL_GET_##kind(T, Name, member, arg) GLINTO_MODEL_SET_##kind(T, Name, member, arg)
 
+// The accessors that one row asks for.
 #define GLINTO_MODEL_ACCESSOR(T, kind, Name, member, arg, access) \
   GLINTO_MODEL_ACCESS_##access(T, kind, Name, member, arg)
-
-#define GLINTO_MODEL_ACCESSORS(T, FIELDS) FIELDS(GLINTO_MODEL_ACCESSOR, T)
 
 // ---- lifecycle -------------------------------------------------------------------
 

@@ -5,82 +5,10 @@
 
 #include "model/model.h"
 
-// In the order of the object; see the public header for what each value means when
-// not given. Accessors by hand: the setters that store several fields at once, the
-// size setters that normalise, and the setters whose names differ from their getters.
-#define GLINTO_PHOTO_FIELDS(F, T)                                               \
-  F(T, TEXT, Id, id, _, GET)                                                    \
-  F(T, TEXT, Secret, secret, _, GET)                                            \
-  F(T, TEXT, Server, server, _, GET)                                            \
-  F(T, INT32, Farm, farm, -1, GET)                                              \
-  F(T, INT64, PhotoUploadDate, uploadDate, 0, GET_SET)                          \
-  F(T, INT32, IsFavorite, isFavorite, -1, GET_SET)                              \
-  F(T, INT32, License, license, -1, GET)                                        \
-  F(T, INT32, SafetyLevel, safetyLevel, -1, GET)                                \
-  F(T, INT32, ContentType, contentType, -1, GET)                                \
-  F(T, INT32, ModerationMode, moderationMode, -1, GET)                          \
-  F(T, INT32, Hidden, hidden, -1, GET)                                          \
-  F(T, INT32, Rotation, rotation, -1, GET)                                      \
-  F(T, TEXT, OriginalSecret, originalSecret, _, GET_SET)                        \
-  F(T, TEXT, OriginalFormat, originalFormat, _, GET_SET)                        \
-  F(T, TEXT, SecretH, secretH, _, GET_SET)                                      \
-  F(T, TEXT, SecretK, secretK, _, GET_SET)                                      \
-  F(T, REF, Owner, owner, glintoPerson, GET_SET)                                \
-  F(T, TEXT, Title, title, _, GET)                                              \
-  F(T, TEXT, Description, description, _, GET_SET)                              \
-  F(T, INT32, IsPublic, isPublic, -1, GET)                                      \
-  F(T, INT32, IsFriend, isFriend, -1, GET)                                      \
-  F(T, INT32, IsFamily, isFamily, -1, GET)                                      \
-  F(T, INT64, DatePosted, datePosted, 0, GET)                                   \
-  F(T, TEXT, DateTaken, dateTaken, _, GET)                                      \
-  F(T, INT32, DateTakenGranularity, dateTakenGranularity, -1, GET)              \
-  F(T, INT64, LastUpdate, lastUpdate, 0, GET)                                   \
-  F(T, INT32, PermComment, permComment, -1, GET)                                \
-  F(T, INT32, PermAddMeta, permAddMeta, -1, GET)                                \
-  F(T, INT32, Viewcount, viewCount, -1, GET_SET)                                \
-  F(T, INT32, Favscount, favCount, -1, GET_SET)                                 \
-  F(T, INT32, CanComment, canComment, -1, GET)                                  \
-  F(T, INT32, CanAddMeta, canAddMeta, -1, GET)                                  \
-  F(T, INT32, PublicCanComment, publicCanComment, -1, GET)                      \
-  F(T, INT32, PublicCanAddMeta, publicCanAddMeta, -1, GET)                      \
-  F(T, INT32, CanDownload, canDownload, -1, GET)                                \
-  F(T, INT32, CanBlog, canBlog, -1, GET)                                        \
-  F(T, INT32, CanPrint, canPrint, -1, GET)                                      \
-  F(T, INT32, CanShare, canShare, -1, GET)                                      \
-  F(T, INT32, CanFavorite, canFavorite, -1, GET)                                \
-  F(T, INT32, HasPeople, hasPeople, -1, GET)                                    \
-  F(T, INT32, CommentCount, commentCount, -1, GET_SET)                          \
-  F(T, INT32, Width, width, 0, GET)                                             \
-  F(T, INT32, Height, height, 0, GET)                                           \
-  F(T, INT32, OriginalWidth, originalWidth, 0, GET)                             \
-  F(T, INT32, OriginalHeight, originalHeight, 0, GET)                           \
-  F(T, INT32, MediaType, mediaType, 0, GET)                                     \
-  F(T, INT32, ResolutionInfo, resolutionInfo, 0, GET)                           \
-  F(T, DOUBLE, Latitude, latitude, 0.0, GET)                                    \
-  F(T, DOUBLE, Longitude, longitude, 0.0, GET)                                  \
-  F(T, TEXT, Venue, venue, _, GET)                                              \
-  F(T, TEXT, Locality, locality, _, GET)                                        \
-  F(T, TEXT, Region, region, _, GET)                                            \
-  F(T, TEXT, Neighbourhood, neighbourhood, _, GET)                              \
-  F(T, TEXT, PlaceId, placeId, _, GET)                                          \
-  F(T, TEXT, WoeId, woeId, _, GET)                                              \
-  F(T, TEXT, VenueId, venueId, _, GET)                                          \
-  F(T, LIST, Comments, comments, GlintoCommentList, GET_SET)                    \
-  F(T, LIST, Faves, faves, glintoPersonList, GET_SET)                           \
-  F(T, LIST, TitleEntities, titleEntities, glintoTitleEntityList, GET_SET)      \
-  F(T, REF, VideoInfo, videoInfo, glintoVideoInfo, GET_SET)                     \
-  F(T, LIST, ShareServices, shareServices, glintoServiceList, GET_SET)          \
-  F(T, INT32, VideoDuration, videoDuration, -1, GET_SET)                        \
-  F(T, INT32, MediaStatus, mediaStatus, 0, GET_SET)                             \
-  F(T, INT32, AvailableSizes, availableSizes, -1, GET)
-
-struct glintoPhoto {
-  nobject header;
-  GLINTO_PHOTO_FIELDS(GLINTO_MODEL_MEMBER, glintoPhoto)
-};
-
-GLINTO_MODEL_TYPE(glintoPhoto, GLINTO_PHOTO_FIELDS, glinto::model::TextRule::lenient)
-GLINTO_MODEL_ACCESSORS(glintoPhoto, GLINTO_PHOTO_FIELDS)
+#define GLINTO_MODEL_T glintoPhoto
+#define GLINTO_MODEL_FIELDS "model/fields/photo.def"
+#define GLINTO_MODEL_TEXT_RULE lenient
+#include "model/model_type.h"
 GLINTO_MODEL_LIFECYCLE(glintoPhoto)
 GLINTO_MODEL_LIST_FIXED(glintoPhotoList, glintoPhoto, 8)
 

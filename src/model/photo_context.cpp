@@ -3,17 +3,10 @@
 
 #include "model/model.h"
 
-#define GLINTO_PHOTO_CONTEXT_FIELDS(F, T)                           \
-  F(T, LIST, PhotoSetList, photosets, glintoPhotoSetList, GET)      \
-  F(T, LIST, GroupList, groups, glintoGroupList, GET)
-
-struct glintoPhotoContext {
-  nobject header;
-  GLINTO_PHOTO_CONTEXT_FIELDS(GLINTO_MODEL_MEMBER, glintoPhotoContext)
-};
-
-GLINTO_MODEL_TYPE(glintoPhotoContext, GLINTO_PHOTO_CONTEXT_FIELDS, glinto::model::TextRule::lenient)
-GLINTO_MODEL_ACCESSORS(glintoPhotoContext, GLINTO_PHOTO_CONTEXT_FIELDS)
+#define GLINTO_MODEL_T glintoPhotoContext
+#define GLINTO_MODEL_FIELDS "model/fields/photo_context.def"
+#define GLINTO_MODEL_TEXT_RULE lenient
+#include "model/model_type.h"
 GLINTO_MODEL_LIFECYCLE(glintoPhotoContext)
 
 extern "C" {

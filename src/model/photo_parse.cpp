@@ -5,11 +5,11 @@
 // "sizes" as a text), as the photo-info reply (nested owner, visibility, dates,
 // editability and usage objects, "sizes" as an object) and inside feeds, so every
 // field has its fallbacks and stays at its value when not given.
-#include <glinto/client/json.h>
 #include <glinto/model/photo.h>
 
 #include <string_view>
 
+#include "json/members.h"
 #include "model/model.h"
 #include "model/photo_owner.h"
 
@@ -351,7 +351,7 @@ GLINTO_API glintoPhotoList *parsePhotoSetPhotoArray(const json_t *photoset) noex
   glinto::model::OwnerJson owner;
   owner.nsid = JSON_getString(photoset, "owner");
   owner.userName = JSON_getString(photoset, "ownername");
-  Object<glintoPerson> setOwner(glintoPerson_retain(glinto::model::make_owner(owner)));
+  auto setOwner = glinto::Ref<glintoPerson>::retain_fresh(glinto::model::make_owner(owner));
   size_t index;
   const json_t *element;
   json_array_foreach(array, index, element) {

@@ -3,33 +3,10 @@
 
 #include "model/model.h"
 
-#define GLINTO_PHOTOSET_FIELDS(F, T)                               \
-  F(T, TEXT, ID, id, _, GET)                                       \
-  F(T, TEXT, Title, title, _, GET)                                 \
-  F(T, TEXT, Description, description, _, GET)                     \
-  F(T, TEXT, Server, server, _, GET)                               \
-  F(T, TEXT, Secret, secret, _, GET)                               \
-  F(T, INT32, Farm, farm, 0, GET)                                  \
-  F(T, INT32, PhotosCount, photosCount, -1, GET)                   \
-  F(T, INT32, VideosCount, videosCount, -1, GET)                   \
-  F(T, INT32, ViewsCount, viewsCount, -1, GET)                     \
-  F(T, INT32, CommentsCount, commentsCount, -1, GET)               \
-  F(T, INT32, CanComment, canComment, -1, GET)                     \
-  F(T, INT32, IsAutoUploads, isAutoUploads, 0, GET)                \
-  F(T, REF, Primary, primary, glintoPhoto, GET_SET)                \
-  F(T, REF, Owner, owner, glintoPerson, GET_SET)                   \
-  F(T, INT64, DateCreated, dateCreated, 0, GET)                    \
-  F(T, INT64, DateUpdated, dateUpdated, 0, GET)                    \
-  F(T, INT32, CoverPhotoServer, coverPhotoServer, -1, GET)         \
-  F(T, INT32, CoverPhotoFarm, coverPhotoFarm, -1, GET)
-
-struct glintoPhotoSet {
-  nobject header;
-  GLINTO_PHOTOSET_FIELDS(GLINTO_MODEL_MEMBER, glintoPhotoSet)
-};
-
-GLINTO_MODEL_TYPE(glintoPhotoSet, GLINTO_PHOTOSET_FIELDS, glinto::model::TextRule::lenient)
-GLINTO_MODEL_ACCESSORS(glintoPhotoSet, GLINTO_PHOTOSET_FIELDS)
+#define GLINTO_MODEL_T glintoPhotoSet
+#define GLINTO_MODEL_FIELDS "model/fields/photo_set.def"
+#define GLINTO_MODEL_TEXT_RULE lenient
+#include "model/model_type.h"
 GLINTO_MODEL_LIFECYCLE(glintoPhotoSet)
 GLINTO_MODEL_LIST_FIXED(glintoPhotoSetList, glintoPhotoSet, 8)
 

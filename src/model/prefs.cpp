@@ -1,37 +1,36 @@
 // The user's preferences: geo permissions, default privacy, safety level, safe search.
-#include <glinto/client/json.h>
 #include <glinto/model/records.h>
 
+#include "json/members.h"
 #include "model/model.h"
 
-#define GLINTO_PREFS_GEO_FIELDS(F, T)                              \
-  F(T, INT32, GeoPerms, geoPerms, 6, GET_SET)                      \
-  F(T, INT32, ImportExifLocation, importExifLocation, 0, GET_SET)  \
-  F(T, TEXT, Nsid, nsid, _, GET_SET)
-#define GLINTO_PREFS_PRIVACY_FIELDS(F, T) \
-  F(T, TEXT, Nsid, nsid, _, GET_SET)      \
-  F(T, INT32, Privacy, value, 5, GET_SET)
-#define GLINTO_PREFS_SAFETY_FIELDS(F, T) \
-  F(T, TEXT, Nsid, nsid, _, GET_SET)     \
-  F(T, INT32, SafetyLevel, value, 1, GET_SET)
-#define GLINTO_PREFS_SAFE_SEARCH_FIELDS(F, T) \
-  F(T, TEXT, Nsid, nsid, _, GET_SET)          \
-  F(T, INT32, SafeSearch, value, 1, GET_SET)
+#define GLINTO_MODEL_T glintoUserPrefsGeoPerms
+#define GLINTO_MODEL_FIELDS "model/fields/user_prefs_geo_perms.def"
+#define GLINTO_MODEL_TEXT_RULE report
+#include "model/model_type.h"
+GLINTO_MODEL_LIFECYCLE(glintoUserPrefsGeoPerms)
+GLINTO_MODEL_COPY(glintoUserPrefsGeoPerms)
 
-#define GLINTO_PREFS_TYPE(T, FIELDS)                                    \
-  struct T {                                                            \
-    nobject header;                                                     \
-    FIELDS(GLINTO_MODEL_MEMBER, T)                                      \
-  };                                                                    \
-  GLINTO_MODEL_TYPE(T, FIELDS, glinto::model::TextRule::report)         \
-  GLINTO_MODEL_ACCESSORS(T, FIELDS)                                     \
-  GLINTO_MODEL_LIFECYCLE(T)                                             \
-  GLINTO_MODEL_COPY(T)
+#define GLINTO_MODEL_T glintoUserPrefsPrivacy
+#define GLINTO_MODEL_FIELDS "model/fields/user_prefs_privacy.def"
+#define GLINTO_MODEL_TEXT_RULE report
+#include "model/model_type.h"
+GLINTO_MODEL_LIFECYCLE(glintoUserPrefsPrivacy)
+GLINTO_MODEL_COPY(glintoUserPrefsPrivacy)
 
-GLINTO_PREFS_TYPE(glintoUserPrefsGeoPerms, GLINTO_PREFS_GEO_FIELDS)
-GLINTO_PREFS_TYPE(glintoUserPrefsPrivacy, GLINTO_PREFS_PRIVACY_FIELDS)
-GLINTO_PREFS_TYPE(glintoUserPrefsSafetyLevel, GLINTO_PREFS_SAFETY_FIELDS)
-GLINTO_PREFS_TYPE(glintoUserPrefsSafeSearch, GLINTO_PREFS_SAFE_SEARCH_FIELDS)
+#define GLINTO_MODEL_T glintoUserPrefsSafetyLevel
+#define GLINTO_MODEL_FIELDS "model/fields/user_prefs_safety_level.def"
+#define GLINTO_MODEL_TEXT_RULE report
+#include "model/model_type.h"
+GLINTO_MODEL_LIFECYCLE(glintoUserPrefsSafetyLevel)
+GLINTO_MODEL_COPY(glintoUserPrefsSafetyLevel)
+
+#define GLINTO_MODEL_T glintoUserPrefsSafeSearch
+#define GLINTO_MODEL_FIELDS "model/fields/user_prefs_safe_search.def"
+#define GLINTO_MODEL_TEXT_RULE report
+#include "model/model_type.h"
+GLINTO_MODEL_LIFECYCLE(glintoUserPrefsSafeSearch)
+GLINTO_MODEL_COPY(glintoUserPrefsSafeSearch)
 
 namespace {
 

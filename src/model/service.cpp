@@ -1,30 +1,15 @@
 // External sharing services, from the services reply and from a photo's "sharing".
-#include <glinto/client/json.h>
 #include <glinto/model/records.h>
 
 #include <cstring>
 
+#include "json/members.h"
 #include "model/model.h"
 
-#define GLINTO_SERVICE_FIELDS(F, T)                                           \
-  F(T, TEXT, Id, id, _, GET)                                                  \
-  F(T, INT32, TypeId, typeId, -1, GET)                                        \
-  F(T, TEXT, Type, type, _, GET_SET)                                          \
-  F(T, TEXT, Title, title, _, GET)                                            \
-  F(T, TEXT, Name, name, _, GET)                                              \
-  F(T, INT32, Usage, canShare, -1, GET_SET)                                   \
-  F(T, INT32, GuestPassRequired, guestPassRequired, -1, GET_SET)              \
-  F(T, INT32, FamilyGuestPassRequired, familyGuestPassRequired, -1, GET_SET)  \
-  F(T, INT32, FriendGuestPassRequired, friendGuestPassRequired, -1, GET_SET)  \
-  F(T, INT32, PrivateGuestPassRequired, privateGuestPassRequired, -1, GET_SET)
-
-struct glintoService {
-  nobject header;
-  GLINTO_SERVICE_FIELDS(GLINTO_MODEL_MEMBER, glintoService)
-};
-
-GLINTO_MODEL_TYPE(glintoService, GLINTO_SERVICE_FIELDS, glinto::model::TextRule::report)
-GLINTO_MODEL_ACCESSORS(glintoService, GLINTO_SERVICE_FIELDS)
+#define GLINTO_MODEL_T glintoService
+#define GLINTO_MODEL_FIELDS "model/fields/service.def"
+#define GLINTO_MODEL_TEXT_RULE report
+#include "model/model_type.h"
 GLINTO_MODEL_LIFECYCLE(glintoService)
 GLINTO_MODEL_LIST(glintoServiceList, glintoService)
 

@@ -3,19 +3,10 @@
 
 #include "model/model.h"
 
-#define GLINTO_TITLE_ENTITY_FIELDS(F, T)      \
-  F(T, INT32, Length, length, -1, GET_SET)    \
-  F(T, TEXT, Nsid, nsid, _, GET_SET)          \
-  F(T, INT32, Offset, offset, -1, GET_SET)    \
-  F(T, TEXT, Type, type, _, GET_SET)
-
-struct glintoTitleEntity {
-  nobject header;
-  GLINTO_TITLE_ENTITY_FIELDS(GLINTO_MODEL_MEMBER, glintoTitleEntity)
-};
-
-GLINTO_MODEL_TYPE(glintoTitleEntity, GLINTO_TITLE_ENTITY_FIELDS, glinto::model::TextRule::report)
-GLINTO_MODEL_ACCESSORS(glintoTitleEntity, GLINTO_TITLE_ENTITY_FIELDS)
+#define GLINTO_MODEL_T glintoTitleEntity
+#define GLINTO_MODEL_FIELDS "model/fields/title_entity.def"
+#define GLINTO_MODEL_TEXT_RULE report
+#include "model/model_type.h"
 GLINTO_MODEL_LIFECYCLE(glintoTitleEntity)
 GLINTO_MODEL_COPY(glintoTitleEntity)
 GLINTO_MODEL_LIST(glintoTitleEntityList, glintoTitleEntity)

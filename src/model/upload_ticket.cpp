@@ -1,22 +1,13 @@
 // Tickets of asynchronous uploads, from the ticket-check reply.
-#include <glinto/client/json.h>
 #include <glinto/model/records.h>
 
+#include "json/members.h"
 #include "model/model.h"
 
-#define GLINTO_UPLOAD_TICKET_FIELDS(F, T)      \
-  F(T, INT32, Invalid, invalid, 0, GET_SET)    \
-  F(T, TEXT, PhotoId, photoId, _, GET_SET)     \
-  F(T, INT32, Status, status, 0, GET_SET)      \
-  F(T, TEXT, Ticket, ticket, _, GET_SET)
-
-struct glintoUploadTicket {
-  nobject header;
-  GLINTO_UPLOAD_TICKET_FIELDS(GLINTO_MODEL_MEMBER, glintoUploadTicket)
-};
-
-GLINTO_MODEL_TYPE(glintoUploadTicket, GLINTO_UPLOAD_TICKET_FIELDS, glinto::model::TextRule::report)
-GLINTO_MODEL_ACCESSORS(glintoUploadTicket, GLINTO_UPLOAD_TICKET_FIELDS)
+#define GLINTO_MODEL_T glintoUploadTicket
+#define GLINTO_MODEL_FIELDS "model/fields/upload_ticket.def"
+#define GLINTO_MODEL_TEXT_RULE report
+#include "model/model_type.h"
 GLINTO_MODEL_LIFECYCLE(glintoUploadTicket)
 GLINTO_MODEL_COPY(glintoUploadTicket)
 GLINTO_MODEL_LIST(glintoUploadTicketList, glintoUploadTicket)

@@ -1,39 +1,21 @@
 // A video's processing state, and its playable streams.
-#include <glinto/client/json.h>
 #include <glinto/model/records.h>
 
+#include "json/members.h"
 #include "model/model.h"
 
-#define GLINTO_VIDEO_INFO_FIELDS(F, T)      \
-  F(T, INT32, Duration, duration, -1, GET_SET) \
-  F(T, INT32, Failed, failed, -1, GET_SET)  \
-  F(T, INT32, Height, height, -1, GET_SET)  \
-  F(T, INT32, Pending, pending, -1, GET_SET) \
-  F(T, INT32, Ready, ready, -1, GET_SET)    \
-  F(T, INT32, Width, width, -1, GET_SET)
-
-struct glintoVideoInfo {
-  nobject header;
-  GLINTO_VIDEO_INFO_FIELDS(GLINTO_MODEL_MEMBER, glintoVideoInfo)
-};
-
-GLINTO_MODEL_TYPE(glintoVideoInfo, GLINTO_VIDEO_INFO_FIELDS, glinto::model::TextRule::lenient)
-GLINTO_MODEL_ACCESSORS(glintoVideoInfo, GLINTO_VIDEO_INFO_FIELDS)
+#define GLINTO_MODEL_T glintoVideoInfo
+#define GLINTO_MODEL_FIELDS "model/fields/video_info.def"
+#define GLINTO_MODEL_TEXT_RULE lenient
+#include "model/model_type.h"
 GLINTO_MODEL_LIFECYCLE(glintoVideoInfo)
 GLINTO_MODEL_COPY(glintoVideoInfo)
 GLINTO_MODEL_LIST(glintoVideoInfoList, glintoVideoInfo)
 
-#define GLINTO_VIDEO_STREAM_FIELDS(F, T) \
-  F(T, TEXT, Type, type, _, GET_SET)     \
-  F(T, TEXT, Url, url, _, GET_SET)
-
-struct glintoVideoStream {
-  nobject header;
-  GLINTO_VIDEO_STREAM_FIELDS(GLINTO_MODEL_MEMBER, glintoVideoStream)
-};
-
-GLINTO_MODEL_TYPE(glintoVideoStream, GLINTO_VIDEO_STREAM_FIELDS, glinto::model::TextRule::lenient)
-GLINTO_MODEL_ACCESSORS(glintoVideoStream, GLINTO_VIDEO_STREAM_FIELDS)
+#define GLINTO_MODEL_T glintoVideoStream
+#define GLINTO_MODEL_FIELDS "model/fields/video_stream.def"
+#define GLINTO_MODEL_TEXT_RULE lenient
+#include "model/model_type.h"
 GLINTO_MODEL_LIFECYCLE(glintoVideoStream)
 GLINTO_MODEL_LIST(glintoVideoStreamList, glintoVideoStream)
 

@@ -42,6 +42,7 @@
 #include "common/photoservice.h"
 #include "common/wait.h"
 #include "http/request.h"
+#include "support/owned.h"
 
 // A builder call with everything but the environment, callback and user data bound:
 // GLINTO_CALL(glintoSearch, "fox", 1, 10).
@@ -60,15 +61,9 @@ inline const std::string kExtras =
     "date_upload,isfavorite,visibility,can_share,can_download,safety_level,video_duration,title_at_mention,"
     "content_type,geo,sharing";
 
-// A parsed model object or list, released with its type's release function.
-template <class T, int32_t (*Release)(T *)>
-struct Releaser {
-  void operator()(T *p) const { Release(p); }
-};
-template <class T, int32_t (*Release)(T *)>
-using Owned = std::unique_ptr<T, Releaser<T, Release>>;
-using PersonPtr = Owned<glintoPerson, glintoPerson_release>;
-using PersonListPtr = Owned<glintoPersonList, glintoPersonList_release>;
+// Parsed people, released with their type's release function.
+using PersonPtr = Owned<&glintoPerson_release>;
+using PersonListPtr = Owned<&glintoPersonList_release>;
 
 // Members, a group and a photoset of the service's dataset (tools/photoservice/catalogue/dataset.py).
 inline constexpr const char *kAlice = "10000001@N01";

@@ -1,6 +1,7 @@
 // People, contacts and groups builders against the local photo service: the wire of each, the
 // replies read with their parsers, and the arguments that refuse a call.
 #include "api/api_fixture.h"
+#include "support/owned.h"
 
 namespace glinto::test {
 namespace {
@@ -20,9 +21,9 @@ const std::string kFieldsF2 =
 const std::string kContactExtras = "icon_urls_deep,icon_urls,include_contacts_meta";
 const std::string kMeta = "include_contacts_meta";
 
-using GroupPtr = Owned<glintoGroup, glintoGroup_release>;
-using GroupListPtr = Owned<glintoGroupList, glintoGroupList_release>;
-using ErrorListPtr = Owned<glintoErrorInfoList, glintoErrorInfoList_release>;
+using GroupPtr = Owned<&glintoGroup_release>;
+using GroupListPtr = Owned<&glintoGroupList_release>;
+using ErrorListPtr = Owned<&glintoErrorInfoList_release>;
 
 // The reply read with glintoParsePerson: that member.
 Check person(const char *nsid, const char *username) {

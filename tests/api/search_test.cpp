@@ -7,14 +7,12 @@
 #include "api/api_fixture.h"
 #include "api/search_callback.h"
 #include "common/tempdir.h"
+#include "support/owned.h"
 
 namespace glinto::test {
 namespace {
 
-struct PhotoListDeleter {
-  void operator()(glintoPhotoList *list) const { glintoPhotoList_release(list); }
-};
-using PhotoListPtr = std::unique_ptr<glintoPhotoList, PhotoListDeleter>;
+using PhotoListPtr = glinto::Owned<&glintoPhotoList_release>;
 
 std::string owner_of(const glintoPhoto *photo) {
   const char *nsid = glintoPerson_getNsid(glintoPhoto_getOwner(photo));

@@ -2,14 +2,15 @@
 // local photo service: the wire of each, the replies read with their parsers, the item kinds, and
 // the arguments that refuse a call.
 #include "api/api_fixture.h"
+#include "support/owned.h"
 
 namespace glinto::test {
 namespace {
 
-using ServiceListPtr = Owned<glintoServiceList, glintoServiceList_release>;
-using GuestPassPtr = Owned<glintoGuestPassInfo, glintoGuestPassInfo_release>;
-using LocationListPtr = Owned<glintoLocationList, glintoLocationList_release>;
-using ExperimentPtr = Owned<glintoExperiment, glintoExperiment_release>;
+using ServiceListPtr = Owned<&glintoServiceList_release>;
+using GuestPassPtr = Owned<&glintoGuestPassInfo_release>;
+using LocationListPtr = Owned<&glintoLocationList_release>;
+using ExperimentPtr = Owned<&glintoExperiment_release>;
 
 // glintoGetServiceList: the four services, guest passes needed or not.
 Check services(int guestPassRequired) {

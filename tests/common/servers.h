@@ -33,13 +33,11 @@
 #include "common/pattern.h"
 #include "common/subprocess.h"
 #include "common/tempdir.h"
+#include "support/owned.h"
 
 namespace glinto::test {
 
-struct JsonDeleter {
-  void operator()(json_t *value) const { json_decref(value); }
-};
-using JsonPtr = std::unique_ptr<json_t, JsonDeleter>;
+using JsonPtr = glinto::OwnedJson;
 
 // The source tree (GLINTO_SOURCE_DIR from the environment, else the one this was built from).
 std::string source_dir();

@@ -6,14 +6,13 @@
 
 #include <memory>
 
+#include "http/http.h"
 #include "http/request.h"
+#include "support/owned.h"
 
 namespace {
 
-struct RequestRelease {
-  void operator()(httprequest *r) const noexcept { httprequest_release(r); }
-};
-using Request = std::unique_ptr<httprequest, RequestRelease>;
+using Request = glinto::Owned<&httprequest_release>;
 
 Request make(const char *url = "http://127.0.0.1:9/x") { return Request(httprequest_create(url)); }
 
@@ -283,6 +282,24 @@ TEST(RequestConfig, UploadSourceReplacesAndReleasesOwnedChannels) {
   EXPECT_EQ(first.closes, 1);
   EXPECT_EQ(r->uploadChannel, nullptr);
   EXPECT_EQ(r->uploadFieldName, nullptr);
+}
+
+// Upload code takes an owned channel back this way when the request never reached a
+// pool: released here, the caller's release would be a second one.
+TEST(RequestConfig, ForgettingTheUploadSourceLeavesEvenAnOwnedChannelOpen) {
+  ChannelProbe probe;
+  Request r = make();
+  Nchannel *channel = probe_channel(&probe);
+  ASSERT_EQ(httprequest_setUploadFile(r.get(), "photo", "a.jpg", channel, 1), 0);
+  tidewire::request_forget_upload(r.get());
+  EXPECT_EQ(r->uploadChannel, nullptr);
+  EXPECT_EQ(r->uploadFieldName, nullptr);
+  EXPECT_EQ(r->uploadFileName, nullptr);
+  r.reset();
+  EXPECT_EQ(probe.closes, 0);
+  NchannelRelease(channel);
+  EXPECT_EQ(probe.closes, 1);
+  tidewire::request_forget_upload(nullptr);
 }
 
 TEST(RequestConfig, ResponseHeaderCollectionIsIdempotent) {

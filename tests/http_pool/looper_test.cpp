@@ -8,9 +8,12 @@
 
 #include <string>
 
+#include "common/refused_lock.h"
 #include "common/servers.h"
+#include "http/looper.h"
 #include "http/request.h"
 #include "http_pool/pool_support.h"
+#include "support/hashmap.h"
 
 namespace {
 
@@ -78,6 +81,26 @@ TEST_F(LooperTest, StartAndStopRules) {
   EXPECT_EQ(httppoollooper_addPool(nullptr, pool_.get()), -1);
   EXPECT_EQ(httppoollooper_nudge(nullptr), -1);
   EXPECT_EQ(httppoollooper_running(nullptr), 0);
+}
+
+// Start reads the pool registry under its lock: refused that lock, it starts nothing.
+TEST_F(LooperTest, RefusedRegistryLockStartsNothing) {
+  {
+    glinto::test::RefusedLock refused(looper_->pools->mutex);
+    EXPECT_EQ(httppoollooper_start(looper_.get()), -1);
+  }
+  EXPECT_EQ(httppoollooper_running(looper_.get()), 0);
+  EXPECT_EQ(httppoollooper_start(looper_.get()), 0) << "the refusal leaves the looper usable";
+}
+
+// Release cannot fail: refused its control lock, it still stops and joins the thread rather
+// than destroy a running one with the looper.
+TEST_F(LooperTest, ReleaseRefusedItsControlLockStillStopsTheThread) {
+  httppoollooper *looper = looper_.release();
+  ASSERT_EQ(httppoollooper_start(looper), 0);
+  glinto::test::RefusedLock refused(looper->control);
+  refused.forget();  // the mutex goes with the looper
+  EXPECT_EQ(httppoollooper_release(looper), 0);
 }
 
 // The idle looper sleeps up to a minute; an added request ends that wait at once.

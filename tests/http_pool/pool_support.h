@@ -28,17 +28,12 @@
 #include "common/servers.h"
 #include "common/threads.h"
 #include "common/wait.h"
+#include "support/owned.h"
 
 namespace glinto::test::pool {
 
-struct PoolRelease {
-  void operator()(httppool *p) const noexcept { httppool_release(p); }
-};
-using Pool = std::unique_ptr<httppool, PoolRelease>;
-struct LooperRelease {
-  void operator()(httppoollooper *l) const noexcept { httppoollooper_release(l); }
-};
-using Looper = std::unique_ptr<httppoollooper, LooperRelease>;
+using Pool = glinto::Owned<&httppool_release>;
+using Looper = glinto::Owned<&httppoollooper_release>;
 
 inline Pool make_pool() { return Pool(httppool_create()); }
 

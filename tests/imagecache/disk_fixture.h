@@ -20,6 +20,7 @@
 #include "common/photoservice.h"
 #include "common/wait.h"
 #include "imagecache/disk_cache.h"
+#include "support/owned.h"
 
 namespace glinto::test::disk {
 
@@ -68,10 +69,7 @@ std::vector<std::string> list_dir(const std::string &path);
 // The permission bits of path, or -1.
 int mode_of(const std::string &path);
 
-struct CacheDeleter {
-  void operator()(staticimagediskcache *cache) const { staticimagediskcache_release(cache); }
-};
-using DiskCachePtr = std::unique_ptr<staticimagediskcache, CacheDeleter>;
+using DiskCachePtr = glinto::Owned<&staticimagediskcache_release>;
 
 // Every disk cache of the process sees a file system with plenty of room; with backoff its
 // background threads also wait that long before each directory entry. Undone by

@@ -8,6 +8,7 @@
 #include <optional>
 #include <thread>
 
+#include "common/refused_lock.h"
 #include "common/threads.h"
 #include "imagecache/disk_fixture.h"
 
@@ -179,6 +180,18 @@ TEST(DiskCacheStartUp, ReleaseIsPromptWhileTheScannerWaits) {
   EXPECT_LT(took, 30s) << "release waited out the threads' back-off";
   EXPECT_EQ(list_dir(dir.file("cache")).size(), 3u) << "release keeps the stored images";
   EXPECT_EQ(list_dir(dir.file("trash")).size(), 1u) << "the unfinished trash stays for a later start-up";
+}
+
+// Release cannot fail: refused its lock, it still stops the cache and frees it rather than
+// end the process from a noexcept function.
+TEST(DiskCacheStartUp, ReleaseRefusedItsLockStillReturns) {
+  TempDir dir("glinto-disk");
+  FreeSpace room(10000 * MiB);
+  staticimagediskcache *cache = staticimagediskcache_create(dir.path().c_str(), 100 * MiB, 0, 0, 1, nullptr);
+  ASSERT_NE(cache, nullptr);
+  RefusedLock refused(cache->mutex);  // never started: no thread of its own waits on it
+  refused.forget();                   // the mutex goes with the cache
+  staticimagediskcache_release(cache);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "common/refused_lock.h"
 #include "model/model.h"
 
 namespace {
@@ -24,34 +25,18 @@ typedef NArray ProbeList;
 static Probe *probe() { return static_cast<Probe *>(nobject_create(sizeof(Probe), probe_destroy)); }
 static uint32_t refs(const void *object) { return static_cast<const nobject *>(object)->refcount; }
 
-#define THING_FIELDS(F, T)                     \
-  F(T, TEXT, Id, id, _, GET_SET)               \
-  F(T, INT32, Count, count, -1, GET_SET)       \
-  F(T, INT32, Kind, kind, 0, GET_SET)          \
-  F(T, INT64, Date, date, 0, GET_SET)          \
-  F(T, DOUBLE, Latitude, latitude, 0.0, GET_SET) \
-  F(T, TEXT, Title, title, _, GET_SET)         \
-  F(T, REF, Owner, owner, Probe, GET_SET)      \
-  F(T, LIST, Items, items, ProbeList, GET_SET) \
-  F(T, INT32, Width, width, -1, GET)
-
-struct testThing {
-  nobject header;
-  THING_FIELDS(GLINTO_MODEL_MEMBER, testThing)
-};
-GLINTO_MODEL_TYPE(testThing, THING_FIELDS, glinto::model::TextRule::report)
-GLINTO_MODEL_ACCESSORS(testThing, THING_FIELDS)
+#define GLINTO_MODEL_T testThing
+#define GLINTO_MODEL_FIELDS "model/thing.def"
+#define GLINTO_MODEL_TEXT_RULE report
+#include "model/model_type.h"
 GLINTO_MODEL_LIFECYCLE(testThing)
 GLINTO_MODEL_COPY(testThing)
 GLINTO_MODEL_LIST_FIXED(ProbeList, Probe, 4)
 
-#define LENIENT_FIELDS(F, T) F(T, TEXT, Title, title, _, GET_SET)
-struct testLenient {
-  nobject header;
-  LENIENT_FIELDS(GLINTO_MODEL_MEMBER, testLenient)
-};
-GLINTO_MODEL_TYPE(testLenient, LENIENT_FIELDS, glinto::model::TextRule::lenient)
-GLINTO_MODEL_ACCESSORS(testLenient, LENIENT_FIELDS)
+#define GLINTO_MODEL_T testLenient
+#define GLINTO_MODEL_FIELDS "model/lenient.def"
+#define GLINTO_MODEL_TEXT_RULE lenient
+#include "model/model_type.h"
 
 namespace {
 
@@ -141,6 +126,30 @@ TEST_F(ModelFramework, ObjectSettersRetainAndReleaseOnDestroy) {
   testThing_setOwner(b, nullptr);
   EXPECT_EQ(g_destroyed, 1);
   testThing_release(b);
+  EXPECT_EQ(g_destroyed, 1);
+}
+
+// A reference that cannot be counted is not stored: setter, copy and merge fail instead of
+// holding an object that a later release would destroy under another holder.
+TEST_F(ModelFramework, RefusedRetainStoresNoUncountedReference) {
+  Probe *p = probe();
+  Object<testThing> source(thing("1"));
+  ASSERT_EQ(testThing_setOwner(source.get(), p), 0);
+  Object<testThing> target(thing("1"));
+  Object<testThing> merged(thing("1"));
+  {
+    glinto::test::RefusedLock refused(glinto::test::mutex_of(p));
+    EXPECT_EQ(testThing_setOwner(target.get(), p), -1);
+    EXPECT_EQ(testThing_getOwner(target.get()), nullptr);
+    EXPECT_EQ(testThing_copy(source.get()), nullptr);
+    EXPECT_EQ(merge(merged.get(), source.get()), -1);
+    EXPECT_EQ(testThing_getOwner(merged.get()), nullptr);
+  }
+  EXPECT_EQ(refs(p), 1u);
+  target.reset();
+  merged.reset();
+  EXPECT_EQ(g_destroyed, 0);
+  source.reset();
   EXPECT_EQ(g_destroyed, 1);
 }
 

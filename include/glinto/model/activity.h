@@ -24,6 +24,7 @@ GLINTO_API glintoActivity *glintoActivity_create(const char *ownerId, int32_t co
                                                  const char *batchId, int64_t time, NArray *photoIds) GLINTO_NOEXCEPT;
 GLINTO_API glintoActivity *glintoActivity_retain(glintoActivity *activity) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoActivity_release(glintoActivity *activity) GLINTO_NOEXCEPT;
+/* Generated from src/model/fields/activity.def. */
 /* Getters: texts and the id list are borrowed. A null activity gives null, -1 for the
  * count and the recommended flag, 0 for the time. */
 GLINTO_API const char *glintoActivity_getOwnerId(const glintoActivity *activity) GLINTO_NOEXCEPT;
@@ -51,6 +52,7 @@ GLINTO_API glintoActivityComposite *glintoActivityComposite_create(GlintoActivit
                                                                    glintoPhotoList *photos) GLINTO_NOEXCEPT;
 GLINTO_API glintoActivityComposite *glintoActivityComposite_retain(glintoActivityComposite *composite) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoActivityComposite_release(glintoActivityComposite *composite) GLINTO_NOEXCEPT;
+/* Generated from src/model/fields/activity_composite.def. */
 GLINTO_API GlintoActivityList *glintoActivityComposite_getActivityList(const glintoActivityComposite *composite) GLINTO_NOEXCEPT;
 GLINTO_API glintoPersonList *glintoActivityComposite_getPersonList(const glintoActivityComposite *composite) GLINTO_NOEXCEPT;
 GLINTO_API glintoPhotoList *glintoActivityComposite_getPhotoList(const glintoActivityComposite *composite) GLINTO_NOEXCEPT;
@@ -68,6 +70,7 @@ typedef NArray GlintoEventList;
 GLINTO_API glintoEvent *glintoEvent_create(const char *type, const char *user, const char *userName) GLINTO_NOEXCEPT;
 GLINTO_API glintoEvent *glintoEvent_retain(glintoEvent *event) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoEvent_release(glintoEvent *event) GLINTO_NOEXCEPT;
+/* Generated from src/model/fields/event.def, but for those written in src/model/event.cpp. */
 /* Text setters (copies; null clears): 0, or -1 for a null event; the group id and group
  * name setters also give -1 when the copy fails. */
 GLINTO_API int32_t glintoEvent_setRealname(glintoEvent *event, const char *value) GLINTO_NOEXCEPT;
@@ -118,6 +121,7 @@ typedef NArray GlintoNotificationList;
 GLINTO_API glintoNotification *glintoNotification_create(const char *type) GLINTO_NOEXCEPT;
 GLINTO_API glintoNotification *glintoNotification_retain(glintoNotification *notification) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoNotification_release(glintoNotification *notification) GLINTO_NOEXCEPT;
+/* Generated from src/model/fields/notification.def. */
 /* Object setters (retain the new, release the old) and the events list setter (the
  * notification takes the list over): 0, or -1 for a null notification. */
 GLINTO_API int32_t glintoNotification_setPhoto(glintoNotification *notification, glintoPhoto *photo) GLINTO_NOEXCEPT;
@@ -160,6 +164,7 @@ GLINTO_API glintoPhotoContext *glintoPhotoContext_create(glintoPhotoSetList *pho
                                                          glintoGroupList *groups) GLINTO_NOEXCEPT;
 GLINTO_API glintoPhotoContext *glintoPhotoContext_retain(glintoPhotoContext *context) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoPhotoContext_release(glintoPhotoContext *context) GLINTO_NOEXCEPT;
+/* Generated from src/model/fields/photo_context.def. */
 GLINTO_API glintoPhotoSetList *glintoPhotoContext_getPhotoSetList(const glintoPhotoContext *context) GLINTO_NOEXCEPT;
 GLINTO_API glintoGroupList *glintoPhotoContext_getGroupList(const glintoPhotoContext *context) GLINTO_NOEXCEPT;
 

@@ -24,6 +24,7 @@ GLINTO_API glintoComment *glintoComment_create(const char *id, const char *conte
                                                const char *permalink, int64_t dateCreated) GLINTO_NOEXCEPT;
 GLINTO_API glintoComment *glintoComment_retain(glintoComment *comment) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoComment_release(glintoComment *comment) GLINTO_NOEXCEPT;
+/* Generated from src/model/fields/comment.def. */
 GLINTO_API const char *glintoComment_getId(const glintoComment *comment) GLINTO_NOEXCEPT;
 GLINTO_API const char *glintoComment_getContent(const glintoComment *comment) GLINTO_NOEXCEPT;
 GLINTO_API const char *glintoComment_getPathAlias(const glintoComment *comment) GLINTO_NOEXCEPT;
@@ -60,6 +61,7 @@ GLINTO_API glintoFavorite *glintoFavorite_create(const char *nsid, const char *u
                                                  int32_t iconFarm, int32_t iconServer) GLINTO_NOEXCEPT;
 GLINTO_API glintoFavorite *glintoFavorite_retain(glintoFavorite *favorite) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoFavorite_release(glintoFavorite *favorite) GLINTO_NOEXCEPT;
+/* Generated from src/model/fields/favorite.def. */
 GLINTO_API const char *glintoFavorite_getNsid(const glintoFavorite *favorite) GLINTO_NOEXCEPT;
 GLINTO_API const char *glintoFavorite_getUserName(const glintoFavorite *favorite) GLINTO_NOEXCEPT;
 GLINTO_API const char *glintoFavorite_getDate(const glintoFavorite *favorite) GLINTO_NOEXCEPT;
@@ -87,6 +89,7 @@ GLINTO_API glintoTag *glintoTag_create(const char *id) GLINTO_NOEXCEPT;
 GLINTO_API glintoTag *glintoTag_retain(glintoTag *tag) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoTag_release(glintoTag *tag) GLINTO_NOEXCEPT;
 GLINTO_API glintoTag *glintoTag_copy(const glintoTag *tag) GLINTO_NOEXCEPT;
+/* Generated from src/model/fields/tag.def. */
 /* Text setters answer -1 when a non-null value cannot be copied (the field is null then). */
 GLINTO_API const char *glintoTag_getAuthor(const glintoTag *tag) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoTag_setAuthor(glintoTag *tag, const char *author) GLINTO_NOEXCEPT;
@@ -126,6 +129,7 @@ GLINTO_API glintoPhotoExif *glintoPhotoExif_create(const char *tagSpace, int32_t
                                                    const char *clean) GLINTO_NOEXCEPT;
 GLINTO_API glintoPhotoExif *glintoPhotoExif_retain(glintoPhotoExif *exif) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoPhotoExif_release(glintoPhotoExif *exif) GLINTO_NOEXCEPT;
+/* Generated from src/model/fields/photo_exif.def. */
 GLINTO_API const char *glintoPhotoExif_getTagSpace(const glintoPhotoExif *exif) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoPhotoExif_getTagSpaceId(const glintoPhotoExif *exif) GLINTO_NOEXCEPT;
 GLINTO_API const char *glintoPhotoExif_getTag(const glintoPhotoExif *exif) GLINTO_NOEXCEPT;
@@ -155,6 +159,7 @@ GLINTO_API glintoTitleEntity *glintoTitleEntity_create(const char *type, const c
 GLINTO_API glintoTitleEntity *glintoTitleEntity_retain(glintoTitleEntity *entity) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoTitleEntity_release(glintoTitleEntity *entity) GLINTO_NOEXCEPT;
 GLINTO_API glintoTitleEntity *glintoTitleEntity_copy(const glintoTitleEntity *entity) GLINTO_NOEXCEPT;
+/* Generated from src/model/fields/title_entity.def. */
 /* Text setters answer -1 when a non-null value cannot be copied (the field is null then). */
 GLINTO_API int32_t glintoTitleEntity_getLength(const glintoTitleEntity *entity) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoTitleEntity_setLength(glintoTitleEntity *entity, int32_t length) GLINTO_NOEXCEPT;

@@ -24,6 +24,7 @@ GLINTO_API glintoGroup *glintoGroup_create(const char *id, const char *name, con
 GLINTO_API glintoGroup *glintoGroup_retain(glintoGroup *group) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoGroup_release(glintoGroup *group) GLINTO_NOEXCEPT;
 
+/* Generated from src/model/fields/group.def, but for those written in src/model/group.cpp. */
 /* Setters: 0, or -1 for a null group. Texts are copied (null clears). */
 GLINTO_API int32_t glintoGroup_setRules(glintoGroup *group, const char *rules) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoGroup_setLanguage(glintoGroup *group, const char *language) GLINTO_NOEXCEPT;
@@ -44,6 +45,7 @@ GLINTO_API int32_t glintoGroup_setRestrictions(glintoGroup *group, int32_t photo
 /* The group takes the list over (the caller must not release it); null clears. */
 GLINTO_API int32_t glintoGroup_setPhotos(glintoGroup *group, glintoPhotoList *photos) GLINTO_NOEXCEPT;
 
+/* Generated from src/model/fields/group.def. */
 /* Getters: texts, objects and lists are borrowed. A null group gives null, or -1. */
 GLINTO_API const char *glintoGroup_getId(const glintoGroup *group) GLINTO_NOEXCEPT;
 GLINTO_API const char *glintoGroup_getName(const glintoGroup *group) GLINTO_NOEXCEPT;

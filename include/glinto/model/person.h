@@ -25,6 +25,7 @@ GLINTO_API glintoPerson *glintoPerson_copy(const glintoPerson *person) GLINTO_NO
  * no change. -1 also when a copy failed (what merged stays merged). */
 GLINTO_API int32_t glintoPerson_merge(glintoPerson *target, const glintoPerson *source) GLINTO_NOEXCEPT;
 
+/* Generated from src/model/fields/person.def. */
 /* Text setters copy (null clears) and return -1 when the copy fails, leaving the
  * field null. The nsid setter takes any text, null included. Getters of a null
  * person give -1, 0 for the first date and null for texts. */

@@ -50,6 +50,7 @@ GLINTO_API int32_t glintoPhoto_release(glintoPhoto *photo) GLINTO_NOEXCEPT;
 
 /* ---- setters: 0, or -1 for a null photo unless noted ---- */
 
+/* Generated from src/model/fields/photo.def, but for those written in src/model/photo.cpp. */
 GLINTO_API int32_t glintoPhoto_setInfo(glintoPhoto *photo, int32_t license, int32_t safetyLevel, int32_t rotation,
                                        int32_t contentType, int32_t hidden, int32_t moderationMode) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoPhoto_setPermission(glintoPhoto *photo, int32_t permComment, int32_t permAddMeta,
@@ -96,6 +97,7 @@ GLINTO_API int32_t glintoPhoto_setMediaType(glintoPhoto *photo, int32_t mediaTyp
 
 /* ---- getters, in field order ---- */
 
+/* Generated from src/model/fields/photo.def. */
 GLINTO_API const char *glintoPhoto_getId(const glintoPhoto *photo) GLINTO_NOEXCEPT;
 GLINTO_API const char *glintoPhoto_getSecret(const glintoPhoto *photo) GLINTO_NOEXCEPT;
 GLINTO_API const char *glintoPhoto_getServer(const glintoPhoto *photo) GLINTO_NOEXCEPT;

@@ -29,10 +29,12 @@ GLINTO_API int32_t glintoPhotoSet_release(glintoPhotoSet *photoset) GLINTO_NOEXC
 GLINTO_API int32_t glintoPhotoSet_setInfo(glintoPhotoSet *photoset, const char *secret, const char *server,
                                           int32_t farm, int32_t coverPhotoServer, int32_t coverPhotoFarm) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoPhotoSet_setAutoUploads(glintoPhotoSet *photoset, int32_t isAutoUploads) GLINTO_NOEXCEPT;
+/* Generated from src/model/fields/photo_set.def. */
 /* Object setters: the photoset retains the new object and releases the old one. */
 GLINTO_API int32_t glintoPhotoSet_setPrimary(glintoPhotoSet *photoset, glintoPhoto *primary) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoPhotoSet_setOwner(glintoPhotoSet *photoset, glintoPerson *owner) GLINTO_NOEXCEPT;
 
+/* Generated from src/model/fields/photo_set.def. */
 /* Getters: texts and objects are borrowed. A null photoset gives null, -1 for the counts
  * and the cover photo, 0 for the farm, the dates and is-auto-uploads. */
 GLINTO_API const char *glintoPhotoSet_getID(const glintoPhotoSet *photoset) GLINTO_NOEXCEPT;
@@ -80,6 +82,7 @@ GLINTO_API glintoGallery *glintoGallery_create(const char *id, const char *owner
 GLINTO_API glintoGallery *glintoGallery_retain(glintoGallery *gallery) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoGallery_release(glintoGallery *gallery) GLINTO_NOEXCEPT;
 
+/* Generated from src/model/fields/gallery.def, but for those written in src/model/gallery.cpp. */
 /* Setters: 0, or -1 for a null gallery. Texts are copied (null clears). */
 GLINTO_API int32_t glintoGallery_setDates(glintoGallery *gallery, const char *created, const char *updated) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoGallery_setIconInfo(glintoGallery *gallery, const char *iconServer, int32_t iconFarm) GLINTO_NOEXCEPT;
@@ -90,6 +93,7 @@ GLINTO_API int32_t glintoGallery_setCountComments(glintoGallery *gallery, const 
 GLINTO_API int32_t glintoGallery_setPrimaryPhotoInfo(glintoGallery *gallery, const char *primaryPhotoId,
                                                      const char *server, int32_t farm, const char *secret) GLINTO_NOEXCEPT;
 
+/* Generated from src/model/fields/gallery.def. */
 /* Getters: texts are borrowed. A null gallery gives null, -1 for the two farms. */
 GLINTO_API const char *glintoGallery_getId(const glintoGallery *gallery) GLINTO_NOEXCEPT;
 GLINTO_API const char *glintoGallery_getOwner(const glintoGallery *gallery) GLINTO_NOEXCEPT;

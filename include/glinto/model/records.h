@@ -22,6 +22,7 @@ GLINTO_API glintoLocation *glintoLocation_create(const char *woeid, const char *
 GLINTO_API glintoLocation *glintoLocation_retain(glintoLocation *location) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoLocation_release(glintoLocation *location) GLINTO_NOEXCEPT;
 GLINTO_API glintoLocation *glintoLocation_copy(const glintoLocation *location) GLINTO_NOEXCEPT;
+/* Generated from src/model/fields/location.def. */
 GLINTO_API const char *glintoLocation_getAddress(const glintoLocation *location) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoLocation_setAddress(glintoLocation *location, const char *value) GLINTO_NOEXCEPT;
 GLINTO_API const char *glintoLocation_getCity(const glintoLocation *location) GLINTO_NOEXCEPT;
@@ -44,6 +45,7 @@ GLINTO_API const char *glintoLocation_getWoeid(const glintoLocation *location) G
 GLINTO_API int32_t glintoLocation_setWoeid(glintoLocation *location, const char *value) GLINTO_NOEXCEPT;
 GLINTO_API const char *glintoLocation_getZip(const glintoLocation *location) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoLocation_setZip(glintoLocation *location, const char *value) GLINTO_NOEXCEPT;
+
 GLINTO_API glintoLocationList *glintoLocationList_create(int32_t capacity) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoLocationList_release(glintoLocationList *list) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoLocationList_length(const glintoLocationList *list) GLINTO_NOEXCEPT;
@@ -59,6 +61,7 @@ GLINTO_API glintoService *glintoService_create(const char *id, int32_t typeId) G
 GLINTO_API glintoService *glintoService_retain(glintoService *service) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoService_release(glintoService *service) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoService_setDetails(glintoService *service, const char *title, const char *name) GLINTO_NOEXCEPT;
+/* Generated from src/model/fields/service.def. */
 GLINTO_API const char *glintoService_getId(const glintoService *service) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoService_getTypeId(const glintoService *service) GLINTO_NOEXCEPT;
 GLINTO_API const char *glintoService_getType(const glintoService *service) GLINTO_NOEXCEPT;
@@ -75,6 +78,7 @@ GLINTO_API int32_t glintoService_getFriendGuestPassRequired(const glintoService 
 GLINTO_API int32_t glintoService_setFriendGuestPassRequired(glintoService *service, int32_t value) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoService_getPrivateGuestPassRequired(const glintoService *service) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoService_setPrivateGuestPassRequired(glintoService *service, int32_t value) GLINTO_NOEXCEPT;
+
 GLINTO_API glintoServiceList *glintoServiceList_create(int32_t capacity) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoServiceList_release(glintoServiceList *list) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoServiceList_length(const glintoServiceList *list) GLINTO_NOEXCEPT;
@@ -89,6 +93,7 @@ GLINTO_API glintoVideoInfo *glintoVideoInfo_create(int32_t ready, int32_t failed
 GLINTO_API glintoVideoInfo *glintoVideoInfo_retain(glintoVideoInfo *info) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoVideoInfo_release(glintoVideoInfo *info) GLINTO_NOEXCEPT;
 GLINTO_API glintoVideoInfo *glintoVideoInfo_copy(const glintoVideoInfo *info) GLINTO_NOEXCEPT;
+/* Generated from src/model/fields/video_info.def. */
 GLINTO_API int32_t glintoVideoInfo_getDuration(const glintoVideoInfo *info) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoVideoInfo_setDuration(glintoVideoInfo *info, int32_t value) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoVideoInfo_getFailed(const glintoVideoInfo *info) GLINTO_NOEXCEPT;
@@ -101,6 +106,7 @@ GLINTO_API int32_t glintoVideoInfo_getReady(const glintoVideoInfo *info) GLINTO_
 GLINTO_API int32_t glintoVideoInfo_setReady(glintoVideoInfo *info, int32_t value) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoVideoInfo_getWidth(const glintoVideoInfo *info) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoVideoInfo_setWidth(glintoVideoInfo *info, int32_t value) GLINTO_NOEXCEPT;
+
 GLINTO_API glintoVideoInfoList *glintoVideoInfoList_create(int32_t capacity) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoVideoInfoList_release(glintoVideoInfoList *list) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoVideoInfoList_length(const glintoVideoInfoList *list) GLINTO_NOEXCEPT;
@@ -115,10 +121,12 @@ typedef NArray glintoVideoStreamList;
 GLINTO_API glintoVideoStream *glintoVideoStream_create(const char *type, const char *url) GLINTO_NOEXCEPT;
 GLINTO_API glintoVideoStream *glintoVideoStream_retain(glintoVideoStream *stream) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoVideoStream_release(glintoVideoStream *stream) GLINTO_NOEXCEPT;
+/* Generated from src/model/fields/video_stream.def. */
 GLINTO_API const char *glintoVideoStream_getType(const glintoVideoStream *stream) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoVideoStream_setType(glintoVideoStream *stream, const char *value) GLINTO_NOEXCEPT;
 GLINTO_API const char *glintoVideoStream_getUrl(const glintoVideoStream *stream) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoVideoStream_setUrl(glintoVideoStream *stream, const char *value) GLINTO_NOEXCEPT;
+
 GLINTO_API glintoVideoStreamList *glintoVideoStreamList_create(int32_t capacity) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoVideoStreamList_release(glintoVideoStreamList *list) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoVideoStreamList_length(const glintoVideoStreamList *list) GLINTO_NOEXCEPT;
@@ -134,6 +142,7 @@ GLINTO_API glintoUploadTicket *glintoUploadTicket_create(const char *ticketId, i
 GLINTO_API glintoUploadTicket *glintoUploadTicket_retain(glintoUploadTicket *ticket) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoUploadTicket_release(glintoUploadTicket *ticket) GLINTO_NOEXCEPT;
 GLINTO_API glintoUploadTicket *glintoUploadTicket_copy(const glintoUploadTicket *ticket) GLINTO_NOEXCEPT;
+/* Generated from src/model/fields/upload_ticket.def. */
 GLINTO_API int32_t glintoUploadTicket_getInvalid(const glintoUploadTicket *ticket) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoUploadTicket_setInvalid(glintoUploadTicket *ticket, int32_t value) GLINTO_NOEXCEPT;
 GLINTO_API const char *glintoUploadTicket_getPhotoId(const glintoUploadTicket *ticket) GLINTO_NOEXCEPT;
@@ -142,6 +151,7 @@ GLINTO_API int32_t glintoUploadTicket_getStatus(const glintoUploadTicket *ticket
 GLINTO_API int32_t glintoUploadTicket_setStatus(glintoUploadTicket *ticket, int32_t value) GLINTO_NOEXCEPT;
 GLINTO_API const char *glintoUploadTicket_getTicket(const glintoUploadTicket *ticket) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoUploadTicket_setTicket(glintoUploadTicket *ticket, const char *value) GLINTO_NOEXCEPT;
+
 GLINTO_API glintoUploadTicketList *glintoUploadTicketList_create(int32_t capacity) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoUploadTicketList_release(glintoUploadTicketList *list) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoUploadTicketList_length(const glintoUploadTicketList *list) GLINTO_NOEXCEPT;
@@ -158,6 +168,7 @@ GLINTO_API glintoUserPrefsGeoPerms *glintoUserPrefsGeoPerms_create(const char *n
 GLINTO_API glintoUserPrefsGeoPerms *glintoUserPrefsGeoPerms_retain(glintoUserPrefsGeoPerms *prefs) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoUserPrefsGeoPerms_release(glintoUserPrefsGeoPerms *prefs) GLINTO_NOEXCEPT;
 GLINTO_API glintoUserPrefsGeoPerms *glintoUserPrefsGeoPerms_copy(const glintoUserPrefsGeoPerms *prefs) GLINTO_NOEXCEPT;
+/* Generated from src/model/fields/user_prefs_geo_perms.def. */
 GLINTO_API int32_t glintoUserPrefsGeoPerms_getGeoPerms(const glintoUserPrefsGeoPerms *prefs) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoUserPrefsGeoPerms_setGeoPerms(glintoUserPrefsGeoPerms *prefs, int32_t value) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoUserPrefsGeoPerms_getImportExifLocation(const glintoUserPrefsGeoPerms *prefs) GLINTO_NOEXCEPT;
@@ -170,6 +181,7 @@ GLINTO_API glintoUserPrefsPrivacy *glintoUserPrefsPrivacy_create(const char *nsi
 GLINTO_API glintoUserPrefsPrivacy *glintoUserPrefsPrivacy_retain(glintoUserPrefsPrivacy *prefs) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoUserPrefsPrivacy_release(glintoUserPrefsPrivacy *prefs) GLINTO_NOEXCEPT;
 GLINTO_API glintoUserPrefsPrivacy *glintoUserPrefsPrivacy_copy(const glintoUserPrefsPrivacy *prefs) GLINTO_NOEXCEPT;
+/* Generated from src/model/fields/user_prefs_privacy.def. */
 GLINTO_API const char *glintoUserPrefsPrivacy_getNsid(const glintoUserPrefsPrivacy *prefs) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoUserPrefsPrivacy_setNsid(glintoUserPrefsPrivacy *prefs, const char *value) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoUserPrefsPrivacy_getPrivacy(const glintoUserPrefsPrivacy *prefs) GLINTO_NOEXCEPT;
@@ -180,6 +192,7 @@ GLINTO_API glintoUserPrefsSafetyLevel *glintoUserPrefsSafetyLevel_create(const c
 GLINTO_API glintoUserPrefsSafetyLevel *glintoUserPrefsSafetyLevel_retain(glintoUserPrefsSafetyLevel *prefs) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoUserPrefsSafetyLevel_release(glintoUserPrefsSafetyLevel *prefs) GLINTO_NOEXCEPT;
 GLINTO_API glintoUserPrefsSafetyLevel *glintoUserPrefsSafetyLevel_copy(const glintoUserPrefsSafetyLevel *prefs) GLINTO_NOEXCEPT;
+/* Generated from src/model/fields/user_prefs_safety_level.def. */
 GLINTO_API const char *glintoUserPrefsSafetyLevel_getNsid(const glintoUserPrefsSafetyLevel *prefs) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoUserPrefsSafetyLevel_setNsid(glintoUserPrefsSafetyLevel *prefs, const char *value) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoUserPrefsSafetyLevel_getSafetyLevel(const glintoUserPrefsSafetyLevel *prefs) GLINTO_NOEXCEPT;
@@ -190,6 +203,7 @@ GLINTO_API glintoUserPrefsSafeSearch *glintoUserPrefsSafeSearch_create(const cha
 GLINTO_API glintoUserPrefsSafeSearch *glintoUserPrefsSafeSearch_retain(glintoUserPrefsSafeSearch *prefs) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoUserPrefsSafeSearch_release(glintoUserPrefsSafeSearch *prefs) GLINTO_NOEXCEPT;
 GLINTO_API glintoUserPrefsSafeSearch *glintoUserPrefsSafeSearch_copy(const glintoUserPrefsSafeSearch *prefs) GLINTO_NOEXCEPT;
+/* Generated from src/model/fields/user_prefs_safe_search.def. */
 GLINTO_API const char *glintoUserPrefsSafeSearch_getNsid(const glintoUserPrefsSafeSearch *prefs) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoUserPrefsSafeSearch_setNsid(glintoUserPrefsSafeSearch *prefs, const char *value) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoUserPrefsSafeSearch_getSafeSearch(const glintoUserPrefsSafeSearch *prefs) GLINTO_NOEXCEPT;
@@ -202,6 +216,7 @@ GLINTO_API glintoGuestPassInfo *glintoGuestPassInfo_create(const char *photoId, 
 GLINTO_API glintoGuestPassInfo *glintoGuestPassInfo_retain(glintoGuestPassInfo *info) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoGuestPassInfo_release(glintoGuestPassInfo *info) GLINTO_NOEXCEPT;
 GLINTO_API glintoGuestPassInfo *glintoGuestPassInfo_copy(const glintoGuestPassInfo *info) GLINTO_NOEXCEPT;
+/* Generated from src/model/fields/guest_pass_info.def. */
 GLINTO_API int32_t glintoGuestPassInfo_getIsPhotoStream(const glintoGuestPassInfo *info) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoGuestPassInfo_setIsPhotoStream(glintoGuestPassInfo *info, int32_t value) GLINTO_NOEXCEPT;
 GLINTO_API const char *glintoGuestPassInfo_getOwnerId(const glintoGuestPassInfo *info) GLINTO_NOEXCEPT;
@@ -218,8 +233,10 @@ GLINTO_API glintoExperiment *glintoExperiment_create(void) GLINTO_NOEXCEPT;
 GLINTO_API glintoExperiment *glintoExperiment_retain(glintoExperiment *experiment) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoExperiment_release(glintoExperiment *experiment) GLINTO_NOEXCEPT;
 GLINTO_API glintoExperiment *glintoExperiment_copy(const glintoExperiment *experiment) GLINTO_NOEXCEPT;
+/* Generated from src/model/fields/experiment.def. */
 GLINTO_API int32_t glintoExperiment_getShowAds(const glintoExperiment *experiment) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoExperiment_setShowAds(glintoExperiment *experiment, int32_t value) GLINTO_NOEXCEPT;
+
 GLINTO_API glintoExperimentList *glintoExperimentList_create(int32_t capacity) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoExperimentList_release(glintoExperimentList *list) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoExperimentList_length(const glintoExperimentList *list) GLINTO_NOEXCEPT;

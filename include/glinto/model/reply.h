@@ -27,10 +27,12 @@ typedef struct glintoCursor glintoCursor;
 GLINTO_API glintoCursor *glintoCursor_create(int32_t total, int32_t pages, int32_t page, int32_t perPage) GLINTO_NOEXCEPT;
 GLINTO_API glintoCursor *glintoCursor_retain(glintoCursor *cursor) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoCursor_release(glintoCursor *cursor) GLINTO_NOEXCEPT;
+/* Generated from src/model/fields/cursor.def. */
 GLINTO_API int32_t glintoCursor_getTotal(const glintoCursor *cursor) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoCursor_getPages(const glintoCursor *cursor) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoCursor_getPerPage(const glintoCursor *cursor) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoCursor_getPage(const glintoCursor *cursor) GLINTO_NOEXCEPT;
+
 /* A fresh cursor from the object of the reply that the response type names, or null
  * (types 3, 8, 16 photos; 12 galleries; 13 comments; 14 photosets; 15 persons;
  * 17 groups; 18 notifications). */
@@ -45,6 +47,7 @@ typedef NArray glintoErrorInfoList;
 GLINTO_API glintoErrorInfo *glintoErrorInfo_create(int32_t code, const char *message, NArray *ids) GLINTO_NOEXCEPT;
 GLINTO_API glintoErrorInfo *glintoErrorInfo_retain(glintoErrorInfo *info) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoErrorInfo_release(glintoErrorInfo *info) GLINTO_NOEXCEPT;
+/* Generated from src/model/fields/error_info.def. */
 GLINTO_API int32_t glintoErrorInfo_getCode(const glintoErrorInfo *info) GLINTO_NOEXCEPT;
 GLINTO_API const char *glintoErrorInfo_getMessage(const glintoErrorInfo *info) GLINTO_NOEXCEPT;
 GLINTO_API NArray *glintoErrorInfo_getIds(const glintoErrorInfo *info) GLINTO_NOEXCEPT;

@@ -1,0 +1,47 @@
+package com.kelva.mobile.client.android.share.glinto;
+
+/**
+ * A model object of the service, as a reply gives it to Java.
+ *
+ * <p>Each wrapper holds one reference to its native object, which stays alive as long as
+ * the wrapper is open, also after the reply that produced it is gone. Close the wrapper
+ * when done (try-with-resources works); an unclosed wrapper keeps its native object until
+ * the process ends. Closing twice does nothing.
+ *
+ * <p>A wrapper may be used from any thread, but {@link #close()} must not run while another
+ * thread still reads it.
+ */
+public abstract class GlintoModel implements AutoCloseable {
+    // Read by the natives (GetLongField "J"), which treat 0 as "no object".
+    long mNativeHandle;
+
+    GlintoModel(long handle) {
+        mNativeHandle = handle;
+    }
+
+    /** Gives this wrapper's reference back; later calls do nothing. */
+    @Override
+    public final void close() {
+        long handle;
+        synchronized (this) {
+            handle = mNativeHandle;
+            mNativeHandle = 0;
+        }
+        if (handle != 0) {
+            release(handle);
+        }
+    }
+
+    /** Whether {@link #close()} has run (or the wrapper never held an object). */
+    public final synchronized boolean isClosed() {
+        return mNativeHandle == 0;
+    }
+
+    /** The handle for this class's natives; 0 once closed. */
+    final synchronized long handle() {
+        return mNativeHandle;
+    }
+
+    /** Calls the class's destructor native on a handle that is no longer reachable here. */
+    abstract void release(long handle);
+}

@@ -1,0 +1,22 @@
+package com.kelva.mobile.client.android.share.glinto;
+
+/** The user's default safety level. */
+public final class GlintoUserPrefsSafetyLevel extends GlintoModel {
+    GlintoUserPrefsSafetyLevel(long handle) {
+        super(handle);
+    }
+
+    @Override
+    void release(long handle) {
+        native_destructor(handle);
+    }
+
+    // BEGIN GENERATED NATIVES: tools/jnigen/jnigen.py from src/jni/natives/GlintoUserPrefsSafetyLevel.natives
+    native int native_getSafetyLevel(long p0);
+    native java.lang.String native_getNsid(long p0);
+    native boolean native_setSafetyLevel(long p0, int p1);
+    native boolean native_setNsid(long p0, java.lang.String p1);
+    native GlintoUserPrefsSafetyLevel native_copy(long p0);
+    native void native_destructor(long p0);
+    // END GENERATED NATIVES
+}

@@ -13,13 +13,10 @@
 #include <vector>
 
 #include "api/builder.h"
+#include "support/owned.h"
 
 namespace glinto::api {
 namespace {
-
-struct MapRelease {
-  void operator()(Nhashmap *map) const { Nhashmap_release(map); }
-};
 
 bool ok_reply(const json_t *reply) noexcept {
   const char *stat = JSON_getString(reply, "stat");
@@ -53,7 +50,7 @@ int32_t print_method_list(glintoEnv *env, httprequest *, json_t *reply, void *) 
   // The map keeps one copy of each name, so a name listed twice is printed once. Its bucket
   // count is fixed at creation; an absurdly long reply only makes the chains longer.
   const auto expected = static_cast<int32_t>(std::min<size_t>(count, 1 << 16));
-  std::unique_ptr<Nhashmap, MapRelease> names(Nhashmap_create(expected));
+  Owned<&Nhashmap_release> names(Nhashmap_create(expected));
   if (!names) return 0;
   for (size_t i = 0; i < count; ++i) {
     const char *name = JSON_getString(json_array_get(list, i), "_content");

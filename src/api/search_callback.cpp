@@ -4,23 +4,19 @@
 
 #include <atomic>
 #include <cstdio>
-#include <memory>
 
 #include <glinto/model/photo.h>
 #include <glinto/tidewire/pool.h>
 #include <glinto/tidewire/request.h>
 
 #include "api/search_callback.h"
+#include "support/owned.h"
 
 namespace glinto::api {
 namespace {
 
 std::atomic<int32_t> downloads{0};
 std::atomic<int64_t> bytes{0};
-
-struct FileClose {
-  void operator()(std::FILE *file) const { std::fclose(file); }
-};
 
 int32_t write_photo(httprequest *request) noexcept {
   int32_t length = 0;
@@ -32,7 +28,7 @@ int32_t write_photo(httprequest *request) noexcept {
   char name[32];
   const int written = std::snprintf(name, sizeof name, "data/photo%d.jpg", number);
   if (written < 0 || written >= static_cast<int>(sizeof name)) return 0;
-  std::unique_ptr<std::FILE, FileClose> file(std::fopen(name, "wb"));
+  OwnedFile file(std::fopen(name, "wb"));
   if (!file) return 0;
   const bool whole = std::fwrite(body, 1, static_cast<size_t>(length), file.get()) == static_cast<size_t>(length);
   // Only a complete image may stay under the name.

@@ -6,8 +6,8 @@
 
 namespace glinto::client {
 
-OwnedString copy_string(const char *text) noexcept {
-  return OwnedString(text ? Nmem_strdup(text) : nullptr);
+OwnedText copy_string(const char *text) noexcept {
+  return OwnedText(text ? Nmem_strdup(text) : nullptr);
 }
 
 namespace {

@@ -13,36 +13,24 @@
 #include <memory>
 #include <mutex>
 
+#include "support/owned.h"
+
 namespace glinto::client {
 
-struct MemFree {
-  void operator()(void *p) const noexcept { Nmem_free(p); }
-};
-using OwnedString = std::unique_ptr<char, MemFree>;
-
-struct LooperRelease {
-  void operator()(httppoollooper *p) const noexcept { httppoollooper_release(p); }
-};
-struct PoolRelease {
-  void operator()(httppool *p) const noexcept { httppool_release(p); }
-};
-struct RequestRelease {
-  void operator()(httprequest *p) const noexcept { httprequest_release(p); }
-};
-using RequestPtr = std::unique_ptr<httprequest, RequestRelease>;
+using RequestPtr = Owned<&httprequest_release>;
 
 // A copy made with the library's allocator; null for null (and when memory runs out).
-OwnedString copy_string(const char *text) noexcept;
+OwnedText copy_string(const char *text) noexcept;
 
 class PhotoCacheFront;  // client/photos.h
 
 }  // namespace glinto::client
 
 struct glintoEnv {
-  std::unique_ptr<httppoollooper, glinto::client::LooperRelease> looper;
-  std::unique_ptr<httppool, glinto::client::PoolRelease> apiPool;
-  std::unique_ptr<httppool, glinto::client::PoolRelease> photoPool;
-  std::unique_ptr<httppool, glinto::client::PoolRelease> uploadPool;
+  glinto::Owned<&httppoollooper_release> looper;
+  glinto::Owned<&httppool_release> apiPool;
+  glinto::Owned<&httppool_release> photoPool;
+  glinto::Owned<&httppool_release> uploadPool;
 
   // The photo caches, attached by the photo-cache code together with the function
   // that releases them (called after the pools, which may still consult them).
@@ -50,10 +38,10 @@ struct glintoEnv {
   void (*releasePhotoCaches)(glintoEnv *env) = nullptr;
 
   // Guarded by mutex.
-  glinto::client::OwnedString appKey, appSecret;
-  glinto::client::OwnedString token, tokenSecret;
-  glinto::client::OwnedString apiEndpoint, uploadEndpoint, autoUploadEndpoint, resumableUploadEndpoint;
-  glinto::client::OwnedString loginHost, secureHost;
+  glinto::OwnedText appKey, appSecret;
+  glinto::OwnedText token, tokenSecret;
+  glinto::OwnedText apiEndpoint, uploadEndpoint, autoUploadEndpoint, resumableUploadEndpoint;
+  glinto::OwnedText loginHost, secureHost;
   std::mutex mutex;
 
   int32_t sslVerify = 1;

@@ -15,8 +15,8 @@ int32_t all_pools(glintoEnv *env, Setter set) noexcept {
 
 // Replaces value with a copy of text, or of fallback when text is null; the old value
 // stays when the copy fails.
-int32_t replace(OwnedString &value, const char *text, const char *fallback) noexcept {
-  OwnedString copy = copy_string(text ? text : fallback);
+int32_t replace(OwnedText &value, const char *text, const char *fallback) noexcept {
+  OwnedText copy = copy_string(text ? text : fallback);
   if (!copy) return -1;
   value = std::move(copy);
   return 0;
@@ -27,7 +27,7 @@ int32_t replace(OwnedString &value, const char *text, const char *fallback) noex
 
 using glinto::client::all_pools;
 using glinto::client::copy_string;
-using glinto::client::OwnedString;
+using glinto::OwnedText;
 using glinto::client::replace;
 
 extern "C" {
@@ -69,7 +69,7 @@ GLINTO_API int32_t glintoEnv_setMaxHostConnections(glintoEnv *env, int32_t count
 
 GLINTO_API int32_t glintoEnv_setApplication(glintoEnv *env, const char *key, const char *secret) noexcept {
   if (!env) return -1;
-  OwnedString newKey = copy_string(key), newSecret = copy_string(secret);
+  OwnedText newKey = copy_string(key), newSecret = copy_string(secret);
   if ((key && !newKey) || (secret && !newSecret)) return -1;
   env->appKey = std::move(newKey);
   env->appSecret = std::move(newSecret);
@@ -80,7 +80,7 @@ GLINTO_API int32_t glintoEnv_setToken(glintoEnv *env, const char *token, const c
   if (!env) return -1;
   env->token.reset();
   env->tokenSecret.reset();
-  OwnedString newToken = copy_string(token), newSecret = copy_string(secret);
+  OwnedText newToken = copy_string(token), newSecret = copy_string(secret);
   // Half a pair would sign requests that the service refuses: keep neither.
   if ((token && !newToken) || (secret && !newSecret)) return -1;
   env->token = std::move(newToken);

@@ -39,7 +39,7 @@ httprequest *start_step(glintoEnv *env, httprequest *request, glintoUserCallback
 }
 
 // Null when the environment's lock fails: without a host no request is built.
-OwnedString login_host(glintoEnv *env) noexcept {
+OwnedText login_host(glintoEnv *env) noexcept {
   try {
     std::lock_guard lock(env->mutex);
     return copy_string(env->loginHost.get());
@@ -52,7 +52,7 @@ int32_t partnerTokenCallback(glintoEnv *env, httprequest *request, json_t *, voi
   glintoLoginCallback completion = as_completion(userData);
   int32_t length = 0;
   const char *body = httprequest_getcontent(request, &length);
-  OwnedString token(httprequest_nauth_token_extract(body, length, GLINTO_LOGIN_SOURCE));
+  OwnedText token(httprequest_nauth_token_extract(body, length, GLINTO_LOGIN_SOURCE));
   if (!token) {
     log_error(kAuthTag, "failed to get a partner token");
     finish(env, completion, 0);
@@ -112,13 +112,14 @@ int32_t oauthTokenCallback(glintoEnv *env, httprequest *request, json_t *, void 
 }  // namespace glinto::client
 
 using namespace glinto::client;
+using glinto::OwnedText;
 
 extern "C" {
 
 GLINTO_API httprequest *glintoEnv_getPartnerToken(glintoEnv *env, const char *account, const char *password,
                                                   glintoLoginCallback completion) noexcept {
   if (!env) return nullptr;
-  OwnedString host = login_host(env);
+  OwnedText host = login_host(env);
   return start_step(env, httprequest_nauth_build_token_request_at(host.get(), account, password, GLINTO_LOGIN_SOURCE),
                     partnerTokenCallback, completion);
 }
@@ -131,7 +132,7 @@ GLINTO_API httprequest *glintoEnv_login(glintoEnv *env, const char *account, con
 GLINTO_API httprequest *glintoEnv_getNTCookie(glintoEnv *env, const char *partnerToken,
                                               glintoLoginCallback completion) noexcept {
   if (!env) return nullptr;
-  OwnedString host = login_host(env);
+  OwnedText host = login_host(env);
   return start_step(env, httprequest_nauth_build_nt_request_at(host.get(), GLINTO_LOGIN_SOURCE, partnerToken),
                     ntCookieCallback, completion);
 }

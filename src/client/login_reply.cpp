@@ -70,10 +70,10 @@ urlparams *parse_form_reply(const char *body, int32_t length) noexcept {
     std::string_view value = eq == std::string_view::npos ? std::string_view() : pair.substr(eq + 1);
     if (key.empty()) continue;
     int32_t keyLength = 0, valueLength = 0;
-    OwnedString decodedKey(decode(key, &keyLength));
+    OwnedText decodedKey(decode(key, &keyLength));
     if (!decodedKey) continue;
     // An empty value has nothing to decode (and an empty buffer nothing to detach).
-    OwnedString decodedValue(value.empty() ? nullptr : decode(value, &valueLength));
+    OwnedText decodedValue(value.empty() ? nullptr : decode(value, &valueLength));
     if (!value.empty() && !decodedValue) continue;
     urlparams_addBlob(list, decodedKey.get(), keyLength, 0, decodedValue ? decodedValue.get() : "", valueLength, 0);
   }

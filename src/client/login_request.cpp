@@ -21,7 +21,7 @@ httprequest *build_https_request(const char *host, const char *path, const Login
     Nbuffer_fini(buffer);
     return nullptr;
   }
-  OwnedString url(Nbuffer_detach(buffer, nullptr));
+  OwnedText url(Nbuffer_detach(buffer, nullptr));
   RequestPtr request(httprequest_create(url.get()));
   urlparams *list = httprequest_getParams(request.get());
   if (!list) return nullptr;

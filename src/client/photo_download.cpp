@@ -53,7 +53,7 @@ extern "C" {
 GLINTO_API httprequest *glintoEnv_getPhoto(glintoEnv *env, const glintoPhoto *photo, int32_t size, int32_t cacheHints,
                                            int32_t tag, glintoUserCallback userCallback, void *userData) noexcept {
   if (!env || !photo || !env->photoPool) return nullptr;
-  std::unique_ptr<char, glinto::client::MemFree> url(glintoPhoto_url(photo, size));
+  glinto::OwnedText url(glintoPhoto_url(photo, size));
   if (!url) return nullptr;
   return queue_download(env, Download{url.get(), tag, true, cacheHints, nullptr, 0}, userCallback, userData);
 }

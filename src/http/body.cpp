@@ -38,7 +38,7 @@ int64_t declared_content_length(const httprequest *request) noexcept {
 }
 
 // The URL followed by "?" and the encoded parameters when there are any.
-tidewire::OwnedString url_with_query(const httprequest *request) noexcept {
+glinto::OwnedText url_with_query(const httprequest *request) noexcept {
   Nbuffer *buffer = Nbuffer_init(256);
   if (!buffer) return nullptr;
   bool ok = Nbuffer_append(buffer, request->url.get(), -1) >= 0;
@@ -48,11 +48,11 @@ tidewire::OwnedString url_with_query(const httprequest *request) noexcept {
     Nbuffer_fini(buffer);
     return nullptr;
   }
-  return tidewire::OwnedString(Nbuffer_detach(buffer, nullptr));
+  return glinto::OwnedText(Nbuffer_detach(buffer, nullptr));
 }
 
 int32_t apply_get(httprequest *request, CURL *easy) noexcept {
-  tidewire::OwnedString url = url_with_query(request);
+  glinto::OwnedText url = url_with_query(request);
   if (!url) return -1;
   curl_easy_setopt(easy, CURLOPT_URL, url.get());  // libcurl copies it
   return 0;
@@ -63,7 +63,7 @@ int32_t apply_post(httprequest *request, CURL *easy) noexcept {
   curl_easy_setopt(easy, CURLOPT_POST, 1L);
   if (request->uploadChannel) {
     // A streamed body: the parameters travel in the query string.
-    tidewire::OwnedString url = url_with_query(request);
+    glinto::OwnedText url = url_with_query(request);
     if (!url) return -1;
     curl_easy_setopt(easy, CURLOPT_URL, url.get());
     request->uploadLength = NchannelGetLength(request->uploadChannel);
@@ -96,7 +96,7 @@ int32_t apply_post(httprequest *request, CURL *easy) noexcept {
 // Multipart parts are built with libcurl's mime API; the wire form is that of the
 // older form API (a part per parameter, the file part last and streamed).
 int32_t apply_multipart(httprequest *request, CURL *easy) noexcept {
-  std::unique_ptr<curl_mime, tidewire::MimeFree> mime(curl_mime_init(easy));
+  glinto::Owned<&curl_mime_free> mime(curl_mime_init(easy));
   if (!mime) return -1;
   const urlparams *params = request->params.get();
   try {

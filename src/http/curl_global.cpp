@@ -69,6 +69,7 @@ GLINTO_API int32_t httppool_fini(void) noexcept {
       state.store(kNotInitialised, std::memory_order_release);
     }
   } catch (...) {
+    // Refused the lock, libcurl stays initialised, which a later httppool_init finds.
   }
   return 0;
 }

@@ -9,10 +9,12 @@
 #include <cerrno>
 #include <cstring>
 #include <new>
+#include <system_error>
 #include <utility>
 
 #include "http/pool.h"
 #include "support/log.h"
+#include "support/owned.h"
 
 using tidewire::kLooperLogTag;
 
@@ -168,19 +170,14 @@ void request_stop(httppoollooper *looper, bool soft) {
   httppoollooper_nudge(looper);
 }
 
-// Control mutex held. Joins the thread and clears the stop flags; false on failure.
+// Control mutex held. Joins the thread; false on failure. The stop flags stay set until the
+// next start clears them.
 bool join(httppoollooper *looper) noexcept {
   bool joined = true;
   try {
     if (looper->thread.joinable()) looper->thread.join();
   } catch (...) {
     joined = false;
-  }
-  try {
-    std::lock_guard lock(looper->mutex);
-    looper->stopRequested = false;
-    looper->softStopRequested = false;
-  } catch (...) {
   }
   if (joined) {
     looper->threadId.store(std::thread::id{});
@@ -248,16 +245,34 @@ GLINTO_API int32_t httppoollooper_release(httppoollooper *looper) noexcept {
     glinto::log_error(kLooperLogTag, "looper cannot be released from its own thread");
     return -1;
   }
-  try {
-    std::lock_guard control(looper->control);
-    if (looper->thread.joinable()) {
-      request_stop(looper, false);
-      join(looper);
+  {
+    // Refused the control lock, the release stops and joins the thread all the same: no
+    // start or stop may race a release, and a joinable thread destroyed with the looper
+    // would end the process.
+    std::unique_lock control(looper->control, std::defer_lock);
+    try {
+      control.lock();
+    } catch (const std::system_error &) {
     }
-  } catch (...) {
+    if (looper->thread.joinable()) {
+      bool told = true;
+      try {
+        request_stop(looper, false);
+      } catch (const std::system_error &) {
+        told = false;
+      }
+      if (told) join(looper);
+    }
+    if (looper->thread.joinable()) {
+      // Not told to stop, or not joined: the looper stays, since its thread runs on it.
+      glinto::log_error(kLooperLogTag, "looper thread could not be stopped: the looper is kept");
+      return -1;
+    }
   }
   // Pools outlive their looper in some shutdown orders: they must not nudge it after this.
-  Nhashmap_lock(looper->pools);
+  // A refused registry lock does not spare them that: they are detached all the same,
+  // since nothing may add to or remove from a looper under release.
+  bool locked = Nhashmap_lock(looper->pools) == 0;
   Nhashmap_iterator it;
   for (Nhashmap_entry *e = Nhashmap_first(looper->pools, &it); e; e = Nhashmap_next(&it)) {
     httppool *pool = nullptr;
@@ -265,7 +280,7 @@ GLINTO_API int32_t httppoollooper_release(httppoollooper *looper) noexcept {
     httppoollooper *self = looper;
     pool->looper.compare_exchange_strong(self, nullptr);
   }
-  Nhashmap_unlock(looper->pools);
+  if (locked) Nhashmap_unlock(looper->pools);
   delete looper;
   return 0;
 }
@@ -316,7 +331,7 @@ GLINTO_API int32_t httppoollooper_start(httppoollooper *looper) noexcept {
     if (looper->thread.joinable() && !join(looper)) return -1;
 
     std::vector<Registered> registered;
-    Nhashmap_lock(looper->pools);
+    if (Nhashmap_lock(looper->pools) != 0) return -1;
     Nhashmap_iterator it;
     for (Nhashmap_entry *e = Nhashmap_first(looper->pools, &it); e; e = Nhashmap_next(&it)) {
       Registered r{};
@@ -335,6 +350,12 @@ GLINTO_API int32_t httppoollooper_start(httppoollooper *looper) noexcept {
     looper->snapshot.clear();
     for (const Registered &r : registered) looper->snapshot.push_back(r.pool);
 
+    // Flags left set by the last stop would end the new thread at once.
+    if (!glinto::with_lock(looper->mutex, [looper] {
+          looper->stopRequested = false;
+          looper->softStopRequested = false;
+        }))
+      return -1;
     looper->exited.store(false);
     looper->idleWait = 1;
     looper->thread = std::thread(run, looper);

@@ -10,19 +10,13 @@
 #include "http/oauth.h"
 #include "http/urlparams.h"
 #include "support/buffer.h"
+#include "support/owned.h"
 
 namespace glinto::http {
 
 namespace {
 
 constexpr char kHex[] = "0123456789ABCDEF";
-
-struct BufferFini {
-  void operator()(Nbuffer *p) const noexcept { Nbuffer_fini(p); }
-};
-struct DigestRelease {
-  void operator()(Ndigest *p) const noexcept { Ndigest_release(p); }
-};
 
 // Raw unsigned bytes, an absent side first and a prefix before its extensions.
 int compare_raw(std::string_view a, bool a_present, std::string_view b, bool b_present) noexcept {
@@ -114,7 +108,7 @@ GLINTO_API Nbuffer *buildSignatureBase(const char *url, int32_t method, urlparam
   }
   if (total >= INT32_MAX) return nullptr;
 
-  std::unique_ptr<Nbuffer, BufferFini> base(Nbuffer_init(0));
+  glinto::Owned<&Nbuffer_fini> base(Nbuffer_init(0));
   if (!base) return nullptr;
   char *dest = reserve_tail(*base, total);
   if (!dest) return nullptr;
@@ -137,10 +131,10 @@ GLINTO_API Nbuffer *buildSignatureBase(const char *url, int32_t method, urlparam
 
 GLINTO_API char *computeSignature(Nbuffer *base, int32_t mode, const char *key) noexcept {
   using namespace glinto::http;
-  std::unique_ptr<Nbuffer, BufferFini> owned(base);
+  glinto::Owned<&Nbuffer_fini> owned(base);
   if (!base || Nbuffer_status(base) != 0) return nullptr;
   if (mode != NDIGEST_HMAC_MD5 && mode != NDIGEST_HMAC_SHA1) return nullptr;
-  std::unique_ptr<Ndigest, DigestRelease> mac(Ndigest_create_mac(mode, key ? key : "", -1));
+  glinto::Owned<&Ndigest_release> mac(Ndigest_create_mac(mode, key ? key : "", -1));
   if (!mac) return nullptr;
   if (Ndigest_update(mac.get(), Nbuffer_data(base), Nbuffer_length(base)) < 0) return nullptr;
   unsigned char digest[NDIGEST_SHA1_LENGTH];

@@ -12,6 +12,7 @@
 #include "http/oauth.h"
 #include "http/urlparams.h"
 #include "support/log.h"
+#include "support/owned.h"
 
 namespace glinto::http {
 
@@ -19,16 +20,6 @@ namespace {
 
 constexpr char kTag[] = "tidewire::httprequest";
 constexpr char kSignature[] = "oauth_signature";
-
-struct MemFree {
-  void operator()(char *p) const noexcept { Nmem_free(p); }
-};
-struct SecretFree {
-  void operator()(char *p) const noexcept { free_secret(p); }
-};
-struct BufferFini {
-  void operator()(Nbuffer *p) const noexcept { Nbuffer_fini(p); }
-};
 
 bool has_signature(const urlparams &params) noexcept {
   for (const UrlParam &e : params)
@@ -102,13 +93,13 @@ int32_t oauth_sign(httprequest *request, const char *consumerKey, const char *co
   }
 
   // From here a failure leaves the request without a signature, never with a wrong one.
-  std::unique_ptr<Nbuffer, BufferFini> base(buildSignatureBase(httprequest_geturl(request), method, params));
-  std::unique_ptr<char, SecretFree> key(oauth_signing_key(consumerSecret, tokenSecret));
+  Owned<&Nbuffer_fini> base(buildSignatureBase(httprequest_geturl(request), method, params));
+  Owned<&free_secret> key(oauth_signing_key(consumerSecret, tokenSecret));
   if (!base || !key) {
     log_error(kTag, "out of memory while signing a request");
     return -1;
   }
-  std::unique_ptr<char, MemFree> signature(computeSignature(base.release(), NDIGEST_HMAC_SHA1, key.get()));
+  OwnedText signature(computeSignature(base.release(), NDIGEST_HMAC_SHA1, key.get()));
   if (!signature || urlparams_add(params, kSignature, signature.get()) < 0) {
     log_error(kTag, "out of memory while signing a request");
     return -1;
@@ -123,9 +114,11 @@ extern "C" GLINTO_API int32_t httprequest_oauthSign(httprequest *request, const 
                                                     const char *tokenSecret) noexcept {
   if (!request) return -1;
   // Two draws of the process-wide generator, each below 2^31: eight hex digits apiece.
-  auto first = static_cast<unsigned long>(Nrandom());
-  auto second = static_cast<unsigned long>(Nrandom());
+  int32_t first = Nrandom();
+  int32_t second = Nrandom();
+  if (first < 0 || second < 0) return -1;  // no nonce, no signature
   char nonce[17];
-  std::snprintf(nonce, sizeof nonce, "%08lx%08lx", first, second);
+  std::snprintf(nonce, sizeof nonce, "%08lx%08lx", static_cast<unsigned long>(first),
+                static_cast<unsigned long>(second));
   return glinto::http::oauth_sign(request, consumerKey, consumerSecret, token, tokenSecret, nonce, Ntime_epoch());
 }

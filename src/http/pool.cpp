@@ -4,9 +4,11 @@
 #include <cstring>
 #include <new>
 #include <thread>
+#include <utility>
 
 #include "http/pool_internal.h"
 #include "support/log.h"
+#include "support/owned.h"
 
 namespace tidewire {
 
@@ -217,16 +219,10 @@ GLINTO_API int32_t httppool_release(httppool *pool) noexcept {
 
 namespace {
 
+// f under the pool's lock: 0, or -1 for a null pool or a refused lock.
 template <typename F>
 int32_t with_lock(httppool *pool, F &&f) noexcept {
-  if (!pool) return -1;
-  try {
-    std::lock_guard lock(pool->mutex);
-    f();
-  } catch (...) {
-    return -1;
-  }
-  return 0;
+  return pool && glinto::with_lock(pool->mutex, std::forward<F>(f)) ? 0 : -1;
 }
 
 int32_t set_limit(httppool *pool, int32_t httppool::*field, int32_t value) noexcept {
@@ -267,7 +263,7 @@ GLINTO_API int32_t httppool_setdnscachetimeout(httppool *pool, int32_t seconds) 
 
 GLINTO_API int32_t httppool_setuseragent(httppool *pool, const char *text) noexcept {
   if (!pool) return -1;
-  tidewire::OwnedString copy;
+  glinto::OwnedText copy;
   if (text) {
     copy.reset(Nmem_strdup(text));
     if (!copy) return -1;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "http/request.h"
+#include "support/owned.h"
 
 namespace tidewire {
 
@@ -80,10 +81,6 @@ class RequestSet {
   Nhashmap *map_;
 };
 
-struct MultiCleanup {
-  void operator()(CURLM *m) const noexcept { curl_multi_cleanup(m); }
-};
-
 using Clock = std::chrono::steady_clock;
 
 }  // namespace tidewire
@@ -95,7 +92,7 @@ struct httppool {
   std::mutex mutex;  // everything below marked "locked"
 
   // Driving thread only.
-  std::unique_ptr<CURLM, tidewire::MultiCleanup> multi;
+  glinto::Owned<&curl_multi_cleanup> multi;
   // What libcurl wants watched, ready to hand to poll. Each socket's slot (index + 1) is
   // assigned to it in libcurl, which passes it back to the socket callback.
   std::vector<pollfd> watched;
@@ -127,7 +124,7 @@ struct httppool {
   int32_t maxConnections = 10;
   int32_t maxHostConnections = 3;
   int32_t keepAlivePoolSize = 30;
-  tidewire::OwnedString userAgent;
+  glinto::OwnedText userAgent;
   int32_t pipelining = 0;
   int32_t pipeliningThreshold = 0;
 

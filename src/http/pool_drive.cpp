@@ -209,7 +209,7 @@ GLINTO_API int32_t httppool_prepare(httppool *pool) noexcept {
   if (!pool) return -1;
   if (pool->multi) return 0;
   try {
-    std::unique_ptr<CURLM, tidewire::MultiCleanup> multi(curl_multi_init());
+    glinto::Owned<&curl_multi_cleanup> multi(curl_multi_init());
     if (!multi) {
       glinto::log_error(tidewire::kPoolLogTag, "multi init failed\n");
       return -1;

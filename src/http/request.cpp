@@ -6,8 +6,9 @@
 
 #include <cstring>
 #include <new>
+#include <utility>
 
-using tidewire::OwnedString;
+using glinto::OwnedText;
 
 namespace {
 
@@ -279,8 +280,9 @@ GLINTO_API int32_t httprequest_setcacheresponsedata(httprequest *request, cached
   if (!data || request->responseBuffer || request->content || request->userChannel || request->outputChannel ||
       request->outputPath || request->outputTempPath)
     return -1;
-  if (!nobject_retain(data)) return -1;
-  request->cacheData.reset(data);
+  auto held = glinto::Ref<cachedata>::retain(data);
+  if (!held) return -1;
+  request->cacheData = std::move(held);
   request->status = HTTPREQUEST_STATUS_SUCCEEDED;
   request->received = data->length;
   return 0;
@@ -292,7 +294,7 @@ GLINTO_API cachedata *httprequest_getcacheresponsedata(const httprequest *reques
 
 GLINTO_API httptelemetry *httprequest_gettelemetry(const httprequest *request) noexcept {
   if (!request || !request->telemetry) return nullptr;
-  return static_cast<httptelemetry *>(nobject_retain(request->telemetry.get()));
+  return glinto::Ref<httptelemetry>::retain(request->telemetry.get()).release();
 }
 
 }  // extern "C"

@@ -15,34 +15,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "support/owned.h"
+
 namespace tidewire {
-
-struct MemFree {
-  void operator()(void *p) const noexcept { Nmem_free(p); }
-};
-using OwnedString = std::unique_ptr<char, MemFree>;
-
-struct ParamsRelease {
-  void operator()(urlparams *p) const noexcept { urlparams_release(p); }
-};
-struct SlistFree {
-  void operator()(curl_slist *p) const noexcept { curl_slist_free_all(p); }
-};
-struct EasyCleanup {
-  void operator()(CURL *p) const noexcept { curl_easy_cleanup(p); }
-};
-struct MimeFree {
-  void operator()(curl_mime *p) const noexcept { curl_mime_free(p); }
-};
-struct BufferFini {
-  void operator()(Nbuffer *p) const noexcept { Nbuffer_fini(p); }
-};
-struct ArrayRelease {
-  void operator()(NArray *p) const noexcept { NArray_release(p); }
-};
-struct ObjectRelease {
-  void operator()(void *p) const noexcept { nobject_release(p); }
-};
 
 constexpr char kTempSuffix[] = HTTPREQUEST_TEMP_SUFFIX;
 constexpr int32_t kMinResponseBuffer = 32768;
@@ -54,13 +29,13 @@ constexpr char kLogTag[] = "tidewire::httprequest";
 struct httprequest {
   // What to fetch.
   int32_t method = HTTPREQUEST_METHOD_GET;
-  tidewire::OwnedString url;
-  std::unique_ptr<urlparams, tidewire::ParamsRelease> params;  // created on first getParams
-  tidewire::OwnedString formBody;  // url-encoded POST body, built at finalisation
+  glinto::OwnedText url;
+  glinto::Owned<&urlparams_release> params;  // created on first getParams
+  glinto::OwnedText formBody;  // url-encoded POST body, built at finalisation
   int32_t formBodyLength = 0;
-  std::unique_ptr<curl_slist, tidewire::SlistFree> headerLines;  // as the caller added them
+  glinto::Owned<&curl_slist_free_all> headerLines;  // as the caller added them
   // headerLines plus the lines the body adds, built at each finalisation.
-  std::unique_ptr<curl_slist, tidewire::SlistFree> sentHeaders;
+  glinto::Owned<&curl_slist_free_all> sentHeaders;
 
   // Limits.
   int32_t connectTimeout = HTTPREQUEST_DEFAULT_CONNECT_TIMEOUT;
@@ -83,8 +58,8 @@ struct httprequest {
   int64_t activeTime = 0;       // real-time ns when the pool accepted it; 0 before
 
   // Upload source.
-  tidewire::OwnedString uploadFieldName;
-  tidewire::OwnedString uploadFileName;
+  glinto::OwnedText uploadFieldName;
+  glinto::OwnedText uploadFileName;
   Nchannel *uploadChannel = nullptr;
   int32_t uploadChannelOwned = 0;
   int64_t uploadLength = 0;  // the channel's length at finalisation; -1 unknown
@@ -98,18 +73,18 @@ struct httprequest {
   std::atomic<int32_t> downloadNow{0};
 
   // Response sinks.
-  std::unique_ptr<Nbuffer, tidewire::BufferFini> responseBuffer;
-  tidewire::OwnedString content;  // the body once detached from the buffer
+  glinto::Owned<&Nbuffer_fini> responseBuffer;
+  glinto::OwnedText content;  // the body once detached from the buffer
   int32_t contentLength = 0;
   Nchannel *userChannel = nullptr;
   int32_t userChannelOwned = 0;
-  tidewire::OwnedString outputPath;
-  tidewire::OwnedString outputTempPath;
+  glinto::OwnedText outputPath;
+  glinto::OwnedText outputTempPath;
   Nchannel *outputChannel = nullptr;  // on outputTempPath, opened at the first body byte
   int32_t received = 0;
 
   // Cache answer (one reference held).
-  std::unique_ptr<cachedata, tidewire::ObjectRelease> cacheData;
+  glinto::Ref<cachedata> cacheData;
 
   // Completion.
   httprequest_callback completionCallback = nullptr;
@@ -118,20 +93,20 @@ struct httprequest {
   int32_t status = HTTPREQUEST_STATUS_CREATED;
 
   // Response header lines (owned strings), only when asked for before finalisation.
-  std::unique_ptr<NArray, tidewire::ArrayRelease> responseHeaderLines;
+  glinto::Owned<&NArray_release> responseHeaderLines;
 
   // Telemetry.
   int32_t telemetryLevel = 0;
-  std::unique_ptr<httptelemetry, tidewire::ObjectRelease> telemetry;
+  glinto::Ref<httptelemetry> telemetry;
 
   // Proxy settings copied at finalisation; libcurl keeps pointers into them.
-  tidewire::OwnedString proxyHost;
-  tidewire::OwnedString proxyUser;
-  tidewire::OwnedString proxyPassword;
+  glinto::OwnedText proxyHost;
+  glinto::OwnedText proxyUser;
+  glinto::OwnedText proxyPassword;
 
   // Transfer handles.
-  std::unique_ptr<CURL, tidewire::EasyCleanup> easy;
-  std::unique_ptr<curl_mime, tidewire::MimeFree> formPost;
+  glinto::Owned<&curl_easy_cleanup> easy;
+  glinto::Owned<&curl_mime_free> formPost;
 };
 
 namespace tidewire {

@@ -5,14 +5,7 @@
 
 #include "http/request.h"
 #include "support/log.h"
-
-namespace {
-
-struct PoolRelease {
-  void operator()(httppool *pool) const noexcept { httppool_release(pool); }
-};
-
-}  // namespace
+#include "support/owned.h"
 
 extern "C" GLINTO_API const char *httprequest_getRequest(httppool *pool, httprequest *request,
                                                          int32_t *length) noexcept {
@@ -20,7 +13,7 @@ extern "C" GLINTO_API const char *httprequest_getRequest(httppool *pool, httpreq
   if (!request) return nullptr;
   // A temporary pool runs the engine's one-time initialisation; the request stays
   // unattached, so it shares nothing with other requests.
-  std::unique_ptr<httppool, PoolRelease> temporary;
+  glinto::Owned<&httppool_release> temporary;
   if (!pool) {
     temporary.reset(httppool_create());
     if (!temporary) return nullptr;

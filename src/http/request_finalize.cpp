@@ -109,7 +109,7 @@ extern "C" GLINTO_API int32_t httprequest_finalize(httprequest *request) noexcep
   request->formBody.reset();
   request->formBodyLength = 0;
 
-  std::unique_ptr<CURL, tidewire::EasyCleanup> handle(curl_easy_init());
+  glinto::Owned<&curl_easy_cleanup> handle(curl_easy_init());
   if (!handle) return -1;
   CURL *easy = handle.get();
 
@@ -150,7 +150,7 @@ extern "C" GLINTO_API int32_t httprequest_finalize(httprequest *request) noexcep
   request->easy = std::move(handle);
   request->status = HTTPREQUEST_STATUS_FINALIZED;
 
-  tidewire::OwnedString caBundle(httpsettings_cabundle());
+  glinto::OwnedText caBundle(httpsettings_cabundle());
   if (caBundle) curl_easy_setopt(easy, CURLOPT_CAINFO, caBundle.get());  // libcurl copies it
   apply_proxy(request, easy);
 

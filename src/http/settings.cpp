@@ -5,9 +5,10 @@
 #include <glinto/corva/memory.h>
 
 #include <atomic>
-#include <memory>
 #include <mutex>
 #include <utility>
+
+#include "support/owned.h"
 
 namespace {
 
@@ -30,11 +31,6 @@ void destroy_settings(void *object) {
 std::mutex creation_mutex;
 std::atomic<Settings *> instance{nullptr};
 
-struct NmemFree {
-  void operator()(char *p) const noexcept { Nmem_free(p); }
-};
-using OwnedText = std::unique_ptr<char, NmemFree>;
-
 // Runs `use` on the settings under their lock; false without settings or lock.
 template <typename Use>
 bool with_settings(Use &&use) noexcept {
@@ -47,7 +43,7 @@ bool with_settings(Use &&use) noexcept {
 
 int32_t set_text(char *Settings::*field, const char *text) noexcept {
   // Copy before locking so that the lock is never held across an allocation.
-  OwnedText copy(text ? Nmem_strdup(text) : nullptr);
+  glinto::OwnedText copy(text ? Nmem_strdup(text) : nullptr);
   if (text && !copy) return -1;
   char *fresh = copy.release();
   if (!with_settings([&](Settings &s) { std::swap(s.*field, fresh); })) {

@@ -157,8 +157,8 @@ GLINTO_API const char *httprequest_outputfile(httprequest *request, const char *
   request->outputTempPath.reset();
   if (!path) return nullptr;
   size_t length = std::strlen(path);
-  tidewire::OwnedString copy(Nmem_strdup(path));
-  tidewire::OwnedString temp(static_cast<char *>(Nmem_malloc(static_cast<uint32_t>(length + sizeof(tidewire::kTempSuffix)))));
+  glinto::OwnedText copy(Nmem_strdup(path));
+  glinto::OwnedText temp(static_cast<char *>(Nmem_malloc(static_cast<uint32_t>(length + sizeof(tidewire::kTempSuffix)))));
   if (!copy || !temp) return nullptr;
   std::memcpy(temp.get(), path, length);
   std::memcpy(temp.get() + length, tidewire::kTempSuffix, sizeof(tidewire::kTempSuffix));

@@ -3,6 +3,7 @@
 #include <glinto/tidewire/telemetry.h>
 
 #include <cstring>
+#include <utility>
 
 #include "http/request.h"
 #include "support/log.h"
@@ -37,8 +38,10 @@ extern "C" GLINTO_API int32_t httrequest_process_metrics(httprequest *request) n
   auto *record = static_cast<httptelemetry *>(nobject_create(sizeof(httptelemetry), nullptr));
   if (!record) return -1;
   std::memset(reinterpret_cast<char *>(record) + sizeof(nobject), 0, sizeof(httptelemetry) - sizeof(nobject));
-  nobject_retain(record);  // the request's reference
-  request->telemetry.reset(record);
+  // The request's reference, counted: callers of httprequest_gettelemetry share the record.
+  auto held = glinto::Ref<httptelemetry>::retain_fresh(record);
+  if (!held) return -1;
+  request->telemetry = std::move(held);
 
   if (CURL *easy = request->easy.get()) {
     for (const Query &q : kQueries) {

@@ -48,8 +48,8 @@ extern "C" GLINTO_API int32_t httprequest_setUploadFile(httprequest *request, co
   request->uploadLength = 0;
   request->uploadSent = 0;
 
-  tidewire::OwnedString field(fieldName ? Nmem_strdup(fieldName) : nullptr);
-  tidewire::OwnedString file(fileName ? Nmem_strdup(fileName) : nullptr);
+  glinto::OwnedText field(fieldName ? Nmem_strdup(fieldName) : nullptr);
+  glinto::OwnedText file(fileName ? Nmem_strdup(fileName) : nullptr);
   if ((fieldName && !field) || (fileName && !file)) return -1;  // the channel stays the caller's
   request->uploadFieldName = std::move(field);
   request->uploadFileName = std::move(file);

@@ -8,17 +8,15 @@
 #include <new>
 
 #include "support/buffer.h"
+#include "support/owned.h"
 
 namespace {
 
-struct NmemFree {
-  void operator()(char *p) const noexcept { Nmem_free(p); }
-};
-using OwnedBytes = std::unique_ptr<char, NmemFree>;
+using glinto::OwnedText;
 
 // A NUL-terminated private copy, so that owned sides also read as C strings.
-OwnedBytes copy_bytes(const char *bytes, int32_t length) noexcept {
-  OwnedBytes copy(static_cast<char *>(Nmem_malloc(static_cast<uint32_t>(length) + 1)));
+OwnedText copy_bytes(const char *bytes, int32_t length) noexcept {
+  OwnedText copy(static_cast<char *>(Nmem_malloc(static_cast<uint32_t>(length) + 1)));
   if (copy) {
     if (length > 0) std::memcpy(copy.get(), bytes, static_cast<size_t>(length));
     copy.get()[length] = 0;
@@ -85,7 +83,7 @@ int32_t urlparams::add(const char *key, int32_t keyLength, bool keyBorrowed, con
   }
   if (keyLength == 0 && valueLength == 0) return 0;
   if (!reserve(int64_t{count} + 1)) return -1;
-  OwnedBytes key_copy, value_copy;
+  OwnedText key_copy, value_copy;
   if (!keyBorrowed && !(key_copy = copy_bytes(key, keyLength))) return -1;
   if (!valueBorrowed && !(value_copy = copy_bytes(value, valueLength))) return -1;
   entries[count++] = UrlParam{keyBorrowed ? key : key_copy.release(), keyLength, keyBorrowed ? 1 : 0,

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "support/owned.h"
+
 namespace glinto::imagecache {
 
 namespace {
@@ -183,14 +185,15 @@ void CacheIndex::finish_download(CacheEntry *entry, cachedata *data) noexcept {
   entry->waiters = nullptr;
   entry->downloader = nullptr;
   if (!queue) return;
-  // The waiters' calls may trim this cache; the data must outlive them all.
-  if (data) nobject_retain(data);
+  // The waiters' calls may trim this cache; the data must outlive them all. Without
+  // that reference they are sent to look again, as after a failed download.
+  Ref<cachedata> keep = Ref<cachedata>::retain(data);
+  if (!keep) data = nullptr;
   while (auto *waiter = static_cast<cachewaiter *>(Nqueue_pop(queue))) {
     if (data) httprequest_setcacheresponsedata(waiter->request, data);
     if (waiter->done) waiter->done(waiter->request, data ? 0 : 1, waiter->context);
     cachewaiter_release(waiter);
   }
-  if (data) nobject_release(data);
   Nqueue_release(queue);
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "imagecache/cache_index.h"
+#include "support/owned.h"
 
 namespace glinto::imagecache {
 
@@ -70,8 +71,8 @@ GLINTO_API void cacheorderedlist_sort(cacheorderedlist *list) noexcept {
   if (!list || !list->head) return;
   size_t count = 0;
   for (cacheorderednode *n = list->head; n; n = n->next) count++;
-  std::unique_ptr<cacheorderednode *[], void (*)(void *)> nodes(
-      static_cast<cacheorderednode **>(std::malloc(count * sizeof(cacheorderednode *))), std::free);
+  glinto::Owned<&glinto::free_block, cacheorderednode *[]> nodes(
+      static_cast<cacheorderednode **>(std::malloc(count * sizeof(cacheorderednode *))));
   if (!nodes) return;
   size_t i = 0;
   for (cacheorderednode *n = list->head; n; n = n->next) nodes[i++] = n;

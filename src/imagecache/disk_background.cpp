@@ -3,6 +3,8 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <system_error>
+
 #include "imagecache/disk_cache.h"
 
 namespace glinto::imagecache {
@@ -16,8 +18,14 @@ bool disk_lower_priority() noexcept {
 }  // namespace glinto::imagecache
 
 bool staticimagediskcache::proceed(bool backoff) noexcept {
-  std::unique_lock<std::mutex> lock(mutex);
+  // Held across the wait, so taken by hand: a refused lock ends the thread's work.
+  std::unique_lock<std::mutex> lock(mutex, std::defer_lock);
+  try {
+    lock.lock();
+  } catch (const std::system_error &) {
+    return false;
+  }
   if (stop) return false;
-  if (backoff) wakeup.wait_for(lock, backoffDelay, [this] { return stop; });
+  if (backoff) wakeup.wait_for(lock, backoffDelay, [this] { return stop.load(); });
   return !stop;
 }

@@ -111,10 +111,9 @@ GLINTO_API imagecachestats staticimagediskcache_telemetry(const staticimagediskc
 GLINTO_API void staticimagediskcache_release(staticimagediskcache *cache) noexcept {
   if (!cache) return;
   std::unique_ptr<staticimagediskcache> owned(cache);
-  {
-    std::lock_guard<std::mutex> lock(cache->mutex);
-    cache->stop = true;
-  }
+  // Refused the lock, the flag is set all the same: a waiting thread then sees it when its
+  // back-off wait times out rather than at once, and the joins below still end.
+  if (!glinto::with_lock(cache->mutex, [cache] { cache->stop = true; })) cache->stop = true;
   cache->wakeup.notify_all();
   if (cache->cleaner.joinable()) cache->cleaner.join();
   if (cache->scanner.joinable()) cache->scanner.join();

@@ -4,6 +4,7 @@
 
 #include <glinto/imagecache/diskcache.h>
 
+#include <atomic>
 #include <chrono>
 #include <climits>
 #include <condition_variable>
@@ -15,6 +16,7 @@
 #include <thread>
 
 #include "imagecache/cache_index.h"
+#include "support/owned.h"
 
 namespace glinto::imagecache {
 
@@ -101,7 +103,9 @@ struct staticimagediskcache {
 
   std::thread cleaner, scanner;
   std::condition_variable wakeup;  // signalled at release
-  bool stop = false;
+  // Set under the lock so that no wait misses it; atomic so that a release whose lock is
+  // refused can still set it.
+  std::atomic<bool> stop{false};
   cacheorderedlist scannedA{}, scannedB{};
   bool scanDone = false;
   bool merged = false;
@@ -135,9 +139,9 @@ struct staticimagediskcache {
   // Moves dir into the trash under a fresh name; true when dir no longer exists.
   bool set_aside(const std::string &dir) noexcept;
 
-  // For the background threads, before each directory entry: false when they must end.
-  // A thread that could not lower its priority (backoff) first waits 50 ms, or until
-  // release wakes it.
+  // For the background threads, before each directory entry: false when they must end,
+  // or when the lock is refused. A thread that could not lower its priority (backoff)
+  // first waits 50 ms, or until release wakes it.
   bool proceed(bool backoff) noexcept;
   std::chrono::milliseconds backoffDelay{50};
 };

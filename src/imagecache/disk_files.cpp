@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "imagecache/disk_cache.h"
+#include "support/owned.h"
 
 namespace glinto::imagecache {
 
@@ -36,16 +37,16 @@ LoadedFile disk_load(const char *path, int64_t expected) noexcept {
     if (n <= 0) break;
     got += static_cast<uint32_t>(n);
   }
-  cachedata *data = bytes && got == size ? cachedata_create() : nullptr;
+  // Counted from the start: the requests it answers retain and release it.
+  auto data = bytes && got == size ? Ref<cachedata>::retain_fresh(cachedata_create()) : Ref<cachedata>();
   if (!data) {
     Nmem_free(bytes);
     ::close(fd);
     return file;
   }
-  nobject_retain(data);
   data->data = bytes;
   data->length = static_cast<int32_t>(size);
-  file.data = data;
+  file.data = data.release();
   file.groupExec = (st.st_mode & S_IXGRP) != 0;
   file.fd = fd;
   return file;

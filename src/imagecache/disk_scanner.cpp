@@ -66,10 +66,17 @@ void disk_run_scanner(staticimagediskcache *cache) noexcept {
   }
   cacheorderedlist_sort(&listA);
   cacheorderedlist_sort(&listB);
-  std::lock_guard<std::mutex> lock(cache->mutex);
-  cache->scannedA = listA;
-  cache->scannedB = listB;
-  cache->scanDone = true;
+  bool handed = glinto::with_lock(cache->mutex, [&] {
+    cache->scannedA = listA;
+    cache->scannedB = listB;
+    cache->scanDone = true;
+  });
+  // Refused the hand-over, the scan is lost: the files stay on disk, unindexed, as after
+  // a scan stopped early.
+  if (!handed) {
+    free_list(listA);
+    free_list(listB);
+  }
 }
 
 }  // namespace glinto::imagecache
@@ -78,15 +85,18 @@ using namespace glinto::imagecache;
 
 void staticimagediskcache::merge_scan() noexcept {
   cacheorderedlist scanned[2];
-  {
-    std::lock_guard<std::mutex> lock(mutex);
+  bool taken = false;
+  // A refused lock counts as a scan not yet done: the next lookup or event tries again.
+  (void)glinto::with_lock(mutex, [&] {
     if (!scanDone) return;
     scanDone = false;
     scanned[0] = scannedA;
     scanned[1] = scannedB;
     scannedA = {};
     scannedB = {};
-  }
+    taken = true;
+  });
+  if (!taken) return;
   if (scanner.joinable()) scanner.join();
   cacheorderedlist *targets[2] = {&index.listA, &index.listB};
   for (int i = 0; i < 2; i++) {

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "imagecache/memory_cache.h"
+#include "support/owned.h"
 
 namespace glinto::imagecache {
 
@@ -49,7 +50,8 @@ void start_download(staticimagecache *cache, httprequest *request, const char *u
   MemoryEntry *entry = new_entry(url, httprequest_getcachehints(request));
   if (!entry) return;
   entry->body = Nbuffer_init(1024);
-  entry->data = static_cast<cachedata *>(nobject_retain(cachedata_create()));
+  // Counted from the start: the requests it answers retain and release it.
+  entry->data = Ref<cachedata>::retain_fresh(cachedata_create()).release();
   if (!entry->key || !entry->body || !entry->data || !cache->index.begin_download(entry, request)) {
     destroy(cache, entry);
     return;
@@ -137,10 +139,11 @@ void memory_promote(httprequest *request, int32_t retry, void *context) noexcept
   const char *url = request ? httprequest_geturl(request) : nullptr;
   if (retry == 0 && request && httprequest_fromcache(request) && url &&
       !(httprequest_getcachehints(request) & CACHEHINT_NO_STORE) && !cache->index.find(url)) {
-    cachedata *data = httprequest_getcacheresponsedata(request);
-    if (MemoryEntry *entry = new_entry(url, httprequest_getcachehints(request))) {
-      entry->data = static_cast<cachedata *>(nobject_retain(data));
+    // Without a reference of its own the entry could outlive the data: nothing is stored.
+    auto data = Ref<cachedata>::retain(httprequest_getcacheresponsedata(request));
+    if (MemoryEntry *entry = data ? new_entry(url, httprequest_getcachehints(request)) : nullptr) {
       entry->size = static_cast<uint32_t>(data->length > 0 ? data->length : 0);
+      entry->data = data.release();
       if (adopt(cache, entry)) {
         cache->index.add_stored(entry->size);
         cache->index.trim();

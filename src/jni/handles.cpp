@@ -57,8 +57,8 @@ jlong HandleTable::allocate(HandleKind kind, void *pointer) noexcept {
       free_.pop_back();
     } else {
       if (slots_.size() > kIndexMask) return 0;
-      // Reserve the free list's room now, so that freeing a slot never needs memory.
-      free_.reserve(slots_.size() + 1);
+      // Room on the free list for every slot, so that freeing one never needs memory.
+      if (free_.capacity() < slots_.size() + 1) free_.reserve(2 * slots_.size() + 16);
       slots_.emplace_back();
       index = static_cast<uint32_t>(slots_.size() - 1);
     }

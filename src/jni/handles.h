@@ -28,7 +28,8 @@ enum class HandleKind : uint8_t { environment = 1, request, call };
 class HandleTable;
 
 // A pin on a live handle: the object stays alive while the lease does. Null when the
-// handle was stale, of another kind, or not bound to an object yet.
+// handle was stale, of another kind, or not bound to an object yet. A lease ends on the
+// thread that took it (the table keeps count of each thread's own pins).
 class Lease {
  public:
   Lease() noexcept = default;

@@ -77,6 +77,7 @@
 #include <type_traits>
 
 #include "support/array.h"
+#include "support/owned.h"
 
 namespace glinto::model {
 
@@ -132,17 +133,10 @@ T *make() noexcept {
   return object;
 }
 
-struct ObjectReleaser {
-  void operator()(void *object) const noexcept { nobject_release(object); }
-};
 // Holds the one reference to an object under construction.
 template <class T>
-using Object = std::unique_ptr<T, ObjectReleaser>;
-
-struct ListReleaser {
-  void operator()(NArray *list) const noexcept { NArray_release(list); }
-};
-using List = std::unique_ptr<NArray, ListReleaser>;
+using Object = Owned<&nobject_release, T>;
+using List = Owned<&NArray_release>;
 
 // An empty model list whose elements are released with their type's release.
 inline NArray *list_create(int32_t capacity) noexcept {
@@ -203,8 +197,8 @@ template <class T, class R>
 int32_t set_ref(T *object, R *T::*member, R *value) noexcept {
   if (!object) return -1;
   // Retain first: releasing the old reference first would destroy a value that is
-  // the one already stored.
-  if (value) nobject_retain(value);
+  // the one already stored. Without that reference the field is left as it was.
+  if (value && !nobject_retain(value)) return -1;
   R *old = object->*member;
   object->*member = value;
   nobject_release(old);
@@ -238,7 +232,7 @@ T *copy(const T *source) noexcept {
       t->*f.member = list_share(source->*f.member);
       if (source->*f.member && !(t->*f.member)) ok = false;
     } else if constexpr (is_ref<M>) {
-      if (source->*f.member) t->*f.member = static_cast<M>(nobject_retain(source->*f.member));
+      if (source->*f.member && !(t->*f.member = static_cast<M>(nobject_retain(source->*f.member)))) ok = false;
     } else {
       t->*f.member = source->*f.member;
     }
@@ -271,7 +265,7 @@ int32_t merge(T *t, const T *s, char *T::*id, Skip T::*...skip) noexcept {
     } else if constexpr (is_list<M>) {
       if (!mine && theirs && !(mine = list_share(theirs))) result = -1;
     } else if constexpr (is_ref<M>) {
-      if (!mine && theirs) mine = static_cast<M>(nobject_retain(theirs));
+      if (!mine && theirs && !(mine = static_cast<M>(nobject_retain(theirs)))) result = -1;
     } else {
       if (mine == f.not_given) mine = theirs;
     }

@@ -8,35 +8,28 @@
 
 namespace {
 
+using glinto::Ref;
 using glinto::model::List;
-using glinto::model::Object;
 
 // What an item is about; each notification made from the item retains what it needs,
-// and the holder gives up the item's own references when it goes.
+// and the holder gives up the item's own references when it goes. The fresh objects are
+// counted here, so that handing them to any number of notifications and then letting go
+// leaves exactly the notifications' counts.
 struct Subject {
-  Object<glintoPhoto> photo;
-  Object<glintoPhotoSet> photoset;
-  Object<glintoPerson> person;
-  Object<glintoGroup> group;
+  Ref<glintoPhoto> photo;
+  Ref<glintoPhotoSet> photoset;
+  Ref<glintoPerson> person;
+  Ref<glintoGroup> group;
 
   explicit Subject(const char *type, const json_t *item) noexcept {
     if (std::strcmp(type, "photo") == 0)
-      photo.reset(parseGlintoPhotoJson(item));
+      photo = Ref<glintoPhoto>::retain_fresh(parseGlintoPhotoJson(item));
     else if (std::strcmp(type, "photoset") == 0)
-      photoset.reset(parsePhotoSetJson(item));
+      photoset = Ref<glintoPhotoSet>::retain_fresh(parsePhotoSetJson(item));
     else if (std::strcmp(type, "person") == 0)
-      person.reset(parseGlintoPersonJson(item));
+      person = Ref<glintoPerson>::retain_fresh(parseGlintoPersonJson(item));
     else if (std::strcmp(type, "group") == 0)
-      group.reset(glintoParseActivityGroup(item));
-  }
-
-  // Fresh objects are held here with a retain of our own, so that handing them to any
-  // number of notifications and then letting go leaves exactly the notifications' counts.
-  void hold() noexcept {
-    if (photo) glintoPhoto_retain(photo.get());
-    if (photoset) glintoPhotoSet_retain(photoset.get());
-    if (person) glintoPerson_retain(person.get());
-    if (group) glintoGroup_retain(group.get());
+      group = Ref<glintoGroup>::retain_fresh(glintoParseActivityGroup(item));
   }
 };
 
@@ -61,7 +54,6 @@ void add_item(GlintoNotificationList *list, const json_t *item) noexcept {
   const char *type = JSON_getString(item, "type");
   if (!type) return;
   Subject subject(type, item);
-  subject.hold();
   List events(glintoGetEventList(json_object_get(item, "activity")));
   if (!events) return;
   if (is_invitation(type, events.get())) {

@@ -351,7 +351,7 @@ GLINTO_API glintoPhotoList *parsePhotoSetPhotoArray(const json_t *photoset) noex
   glinto::model::OwnerJson owner;
   owner.nsid = JSON_getString(photoset, "owner");
   owner.userName = JSON_getString(photoset, "ownername");
-  Object<glintoPerson> setOwner(glintoPerson_retain(glinto::model::make_owner(owner)));
+  auto setOwner = glinto::Ref<glintoPerson>::retain_fresh(glinto::model::make_owner(owner));
   size_t index;
   const json_t *element;
   json_array_foreach(array, index, element) {

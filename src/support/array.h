@@ -6,13 +6,13 @@
 #include <cstdint>
 #include <memory>
 
-#include "support/buffer.h"
+#include "support/owned.h"
 
 struct NArray {
   int32_t length = 0;    // slots in use; detach and prune leave null slots behind
   int32_t capacity = 0;  // slots allocated
   NArray_releaseFunc releaseFunc = nullptr;
-  std::unique_ptr<void *[], FreeDeleter> items;
+  glinto::Owned<&glinto::free_block, void *[]> items;
 
   int32_t append(void *element) noexcept;
   void reset() noexcept;

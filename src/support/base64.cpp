@@ -5,14 +5,12 @@
 #include <cstring>
 #include <memory>
 
+#include "support/owned.h"
+
 namespace {
 
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 constexpr int32_t kSlice = 12;  // input bytes per step of Nbase64_encode: 16 characters out
-
-struct BufferFree {
-  void operator()(Nbuffer *buffer) const noexcept { Nbuffer_fini(buffer); }
-};
 
 }  // namespace
 
@@ -79,7 +77,7 @@ GLINTO_API char *Nbase64_encode(const void *bytes, int32_t length) noexcept {
   // Sized for the whole text and its NUL at once: growing by slices would copy it over and over.
   const uint64_t size = 4 * ((static_cast<uint64_t>(n) + 2) / 3) + 3;
   if (size > INT32_MAX) return nullptr;
-  std::unique_ptr<Nbuffer, BufferFree> buffer(Nbuffer_init(size < 16 ? 16 : static_cast<int32_t>(size)));
+  glinto::Owned<&Nbuffer_fini> buffer(Nbuffer_init(size < 16 ? 16 : static_cast<int32_t>(size)));
   if (!buffer) return nullptr;
   base64_encodestate state;
   base64_init_encodestate(&state);

@@ -7,12 +7,10 @@
 #include <cstdlib>
 #include <memory>
 
-struct FreeDeleter {
-  void operator()(void *p) const noexcept { std::free(p); }
-};
+#include "support/owned.h"
 
 struct Nbuffer {
-  std::unique_ptr<char[], FreeDeleter> data;
+  glinto::Owned<&glinto::free_block, char[]> data;
   int32_t capacity = 0;
   int32_t increment = 64;
   int32_t length = 0;

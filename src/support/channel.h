@@ -6,18 +6,18 @@
 #include <cstdint>
 #include <memory>
 
-#include "support/buffer.h"
+#include "support/owned.h"
 
 struct Nchannel {
   // A block of bytes served front to back.
   struct Span {
-    std::unique_ptr<uint8_t[], FreeDeleter> data;
+    glinto::Owned<&glinto::free_block, uint8_t[]> data;
     int32_t offset = 0;
     int32_t length = 0;
     int32_t unread() const noexcept { return length - offset; }
   };
   struct Refill {
-    std::unique_ptr<uint8_t[], FreeDeleter> data;
+    glinto::Owned<&glinto::free_block, uint8_t[]> data;
     int32_t offset = 0;
     int32_t fill = 0;
     int32_t capacity = 0;

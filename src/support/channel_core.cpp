@@ -99,7 +99,7 @@ int32_t Nchannel::push(const void *bytes, int32_t count) noexcept {
   if (unread > INT32_MAX - count) return 0;
   int32_t total = count + unread;
   // A fresh block, filled before the old one goes: the bytes may point into it.
-  std::unique_ptr<uint8_t[], FreeDeleter> block(static_cast<uint8_t *>(std::malloc(static_cast<size_t>(total))));
+  glinto::Owned<&glinto::free_block, uint8_t[]> block(static_cast<uint8_t *>(std::malloc(static_cast<size_t>(total))));
   if (!block) return 0;
   std::memcpy(block.get(), bytes, static_cast<size_t>(count));
   if (unread > 0) std::memcpy(block.get() + count, pushback.data.get() + pushback.offset, static_cast<size_t>(unread));

@@ -9,6 +9,7 @@
 #include <new>
 
 #include "support/log.h"
+#include "support/owned.h"
 
 namespace glinto {
 namespace {
@@ -16,15 +17,11 @@ namespace {
 constexpr const char *kTag = "corva:digest";
 constexpr int kBlock = 64;  // MD5 and SHA-1 block size, as HMAC uses it
 
-struct EvpMdCtxFree {
-  void operator()(EVP_MD_CTX *context) const noexcept { EVP_MD_CTX_free(context); }
-};
-
 }  // namespace
 
 // The running state of one MD5 or SHA-1 computation, held by libcrypto.
 struct HashContext {
-  std::unique_ptr<EVP_MD_CTX, EvpMdCtxFree> evp;
+  Owned<&EVP_MD_CTX_free> evp;
 };
 
 // Init / update / final over libcrypto's EVP interface; each returns true on success.

@@ -1,4 +1,4 @@
-#include <glinto/corva/hashmap.h>
+#include "support/hashmap.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -7,37 +7,7 @@
 #include <mutex>
 #include <new>
 
-#include "support/buffer.h"
 #include "support/lookup3.h"
-
-struct Nhashmap_entry {
-  std::unique_ptr<unsigned char[], FreeDeleter> key;  // null for the empty key
-  int32_t keyLength = 0;
-  std::unique_ptr<unsigned char[], FreeDeleter> value;
-  int32_t valueLength = 0;
-  uint32_t hash = 0;
-  Nhashmap_entry *next = nullptr;
-};
-
-struct Nhashmap {
-  std::unique_ptr<Nhashmap_entry *[], FreeDeleter> buckets;
-  uint32_t bucketCount = 0;  // a power of two, fixed for the map's life
-  int32_t size = 0;
-  std::mutex mutex;
-
-  ~Nhashmap() {
-    for (uint32_t i = 0; i < bucketCount; i++) {
-      for (Nhashmap_entry *e = buckets[i]; e;) {
-        Nhashmap_entry *next = e->next;
-        delete e;
-        e = next;
-      }
-    }
-  }
-
-  Nhashmap_entry *&bucket_of(uint32_t hash) { return buckets[hash & (bucketCount - 1)]; }
-  Nhashmap_entry *find(const void *key, int32_t length, uint32_t hash) const;
-};
 
 namespace {
 
@@ -195,7 +165,7 @@ GLINTO_API int32_t Nhashmap_setvalue(Nhashmap_entry *entry, const void *bytes, i
     errno = ENOMEM;
     return -1;
   }
-  std::unique_ptr<unsigned char[], FreeDeleter> copy;
+  glinto::Owned<&glinto::free_block, unsigned char[]> copy;
   if (n > 0) {
     copy.reset(static_cast<unsigned char *>(std::malloc(n)));
     if (!copy) {

@@ -6,6 +6,8 @@
 #include <mutex>
 #include <string>
 
+#include "support/owned.h"
+
 #ifdef __ANDROID__
 #include <android/log.h>
 #endif
@@ -25,14 +27,14 @@ Sink &sink_state() {
 }
 
 void emit(const char *tag, const char *message) noexcept {
-  Nlog_sink sink;
-  void *userData;
-  {
-    auto &state = sink_state();
-    std::lock_guard lock(state.mutex);
+  Nlog_sink sink = nullptr;
+  void *userData = nullptr;
+  // A refused lock sends the line to the default destination rather than lose it.
+  auto &state = sink_state();
+  (void)with_lock(state.mutex, [&] {
     sink = state.sink;
     userData = state.userData;
-  }
+  });
   if (!tag) tag = "";
   if (sink) {
     sink(NLOG_PRIORITY_ERROR, tag, message, userData);
@@ -84,9 +86,11 @@ extern "C" {
 
 GLINTO_API void Nlog_setSink(Nlog_sink sink, void *userData) noexcept {
   auto &state = glinto::sink_state();
-  std::lock_guard lock(state.mutex);
-  state.sink = sink;
-  state.userData = userData;
+  // No result to report a refused lock through: the sink stays as it was.
+  (void)glinto::with_lock(state.mutex, [&] {
+    state.sink = sink;
+    state.userData = userData;
+  });
 }
 
 GLINTO_API void Nlog_error(const char *tag, const char *format, ...) noexcept {

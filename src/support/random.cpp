@@ -11,6 +11,8 @@
 #include <cstring>
 #include <mutex>
 
+#include "support/owned.h"
+
 namespace glinto {
 namespace {
 
@@ -48,17 +50,19 @@ uint32_t random_seed_from(const char *device) noexcept {
   return word ^ (static_cast<uint32_t>(getpid()) + 11u * now);
 }
 
-void random_seed(uint32_t seed) noexcept {
-  std::lock_guard lock(generator.mutex);
-  // srand48: the seed is the high 32 bits of the state, 0x330E the low 16.
-  generator.state[0] = 0x330e;
-  generator.state[1] = static_cast<unsigned short>(seed & 0xffff);
-  generator.state[2] = static_cast<unsigned short>(seed >> 16);
+bool random_seed(uint32_t seed) noexcept {
+  return with_lock(generator.mutex, [seed] {
+    // srand48: the seed is the high 32 bits of the state, 0x330E the low 16.
+    generator.state[0] = 0x330e;
+    generator.state[1] = static_cast<unsigned short>(seed & 0xffff);
+    generator.state[2] = static_cast<unsigned short>(seed >> 16);
+  });
 }
 
 int32_t random_next() noexcept {
-  std::lock_guard lock(generator.mutex);
-  return static_cast<int32_t>(nrand48(generator.state));
+  int32_t value = -1;
+  if (!with_lock(generator.mutex, [&value] { value = static_cast<int32_t>(nrand48(generator.state)); })) return -1;
+  return value;
 }
 
 }  // namespace glinto
@@ -66,8 +70,7 @@ int32_t random_next() noexcept {
 extern "C" {
 
 GLINTO_API int32_t Nrandom_init(void) noexcept {
-  glinto::random_seed(glinto::random_seed_from("/dev/urandom"));
-  return 0;
+  return glinto::random_seed(glinto::random_seed_from("/dev/urandom")) ? 0 : -1;
 }
 
 GLINTO_API int32_t Nrandom(void) noexcept {
@@ -79,8 +82,12 @@ GLINTO_API int32_t Nrandom_hexstring(char *buffer, int32_t size) noexcept {
   if (!buffer) return -1;
   // Eight digits per draw; snprintf cuts the last group short and always terminates.
   for (int32_t offset = 0; offset < size; offset += 8) {
-    std::snprintf(buffer + offset, static_cast<size_t>(size - offset), "%08lx",
-                  static_cast<unsigned long>(Nrandom()));
+    int32_t draw = Nrandom();
+    if (draw < 0) {
+      if (size > 0) buffer[0] = 0;
+      return -1;
+    }
+    std::snprintf(buffer + offset, static_cast<size_t>(size - offset), "%08lx", static_cast<unsigned long>(draw));
   }
   return 0;
 }

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "client/env.h"
+#include "support/owned.h"
 
 namespace glinto::upload {
 
@@ -17,10 +18,7 @@ constexpr char kFileField[] = "photo";
 // Lengths travel as 32-bit integers on the wire and through the bridge.
 constexpr int64_t kMaxLength = 2147483647;
 
-struct ParamsRelease {
-  void operator()(urlparams *p) const noexcept { urlparams_release(p); }
-};
-using ParamsPtr = std::unique_ptr<urlparams, ParamsRelease>;
+using ParamsPtr = Owned<&urlparams_release>;
 
 // Adds name = value when value is neither null nor empty; false when memory runs out.
 bool add_text(urlparams *list, const char *name, const char *value) noexcept;

@@ -40,7 +40,9 @@
 #include <gtest/gtest.h>
 
 #include "common/photoservice.h"
+#include "common/wait.h"
 #include "http/request.h"
+#include "support/owned.h"
 
 // A builder call with everything but the environment, callback and user data bound:
 // GLINTO_CALL(glintoSearch, "fox", 1, 10).
@@ -59,13 +61,18 @@ inline const std::string kExtras =
     "date_upload,isfavorite,visibility,can_share,can_download,safety_level,video_duration,title_at_mention,"
     "content_type,geo,sharing";
 
-// A parsed model object or list, released with its type's release function.
-template <class T, int32_t (*Release)(T *)>
-struct Releaser {
-  void operator()(T *p) const { Release(p); }
-};
-template <class T, int32_t (*Release)(T *)>
-using Owned = std::unique_ptr<T, Releaser<T, Release>>;
+// Parsed people, released with their type's release function.
+using PersonPtr = Owned<&glintoPerson_release>;
+using PersonListPtr = Owned<&glintoPersonList_release>;
+
+// Members, a group and a photoset of the service's dataset (tools/photoservice/catalogue/dataset.py).
+inline constexpr const char *kAlice = "10000001@N01";
+inline constexpr const char *kBob = "10000002@N01";
+inline constexpr const char *kCarol = "10000003@N01";
+inline constexpr const char *kDave = "10000004@N01";
+inline constexpr const char *kErin = "10000005@N01";
+inline constexpr const char *kStreet = "20000001@N02";  // public, rules; carol admin, alice and bob members
+inline constexpr const char *kFamily = "72157000000000002";  // alice's: 5005 public, 5010 family only
 
 // A table row's check of the parsed reply.
 using Check = std::function<void(const json_t *)>;
@@ -212,16 +219,23 @@ class ApiTest : public ::testing::Test {
     return sent;
   }
 
-  // The builder refuses: null, and nothing reaches the service.
+  // The builder refuses: null, and nothing reaches the service. A builder queues inside the
+  // call, so a request it queued is still in one of the environment's pools when it returns
+  // (or has completed, and then its callback has run): no wait shows more than that.
   void expect_refused(const Builder &builder, const std::string &label = {}) {
+    ASSERT_TRUE(wait_until([&] { return pools_empty(env_); }, std::chrono::seconds(5)))
+        << label << ": an earlier request is still in the pools";
     const int64_t since = service_->last_seq();
     Waiter waiter;
     EXPECT_EQ(builder(env_, &Waiter::callback, &waiter), nullptr) << label;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (!pools_empty(env_)) {
+      ADD_FAILURE() << label << ": a request was queued";
+      // Its callback must not outlive the waiter.
+      wait_until([&] { return waiter.is_done(); }, std::chrono::seconds(30));
+    }
     JsonPtr log = service_->requests(since, "/services/rest");
     EXPECT_EQ(json_array_size(log.get()), 0u) << label << ": something was sent";
-    std::lock_guard lock(waiter.mutex);
-    EXPECT_FALSE(waiter.done) << label << ": the callback ran";
+    EXPECT_FALSE(waiter.is_done()) << label << ": the callback ran";
   }
 
   // Runs the row twice: unsigned for the order in which the builder added its parameters, then
@@ -271,6 +285,13 @@ class ApiTest : public ::testing::Test {
     return true;
   }
 
+  // Nothing queued, looked up or running in any pool of the environment.
+  static bool pools_empty(glintoEnv *e) {
+    for (httppool *pool : {glintoEnv_getApiPool(e), glintoEnv_getUploadPool(e), glintoEnv_getPhotoPool(e)})
+      if (pool && httppool_empty(pool) != 1) return false;
+    return true;
+  }
+
   static glintoEnv *make_env() {
     glintoEnv *e = glintoEnv_create();
     if (!e) return nullptr;
@@ -293,6 +314,10 @@ class ApiTest : public ::testing::Test {
     int32_t lowSpeedTime = -1;
     JsonPtr reply;
 
+    bool is_done() {
+      std::lock_guard lock(mutex);
+      return done;
+    }
     static int32_t callback(glintoEnv *, httprequest *request, json_t *json, void *userData) {
       auto *self = static_cast<Waiter *>(userData);
       std::lock_guard lock(self->mutex);

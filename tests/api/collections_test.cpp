@@ -1,25 +1,20 @@
 // Photoset, gallery, favorite and comment builders against the local photo service: the wire of
 // each, the replies read with their parsers, the batch time-out, and the arguments that refuse a call.
 #include "api/api_fixture.h"
+#include "support/owned.h"
 
 namespace glinto::test {
 namespace {
 
-const char *const kAlice = "10000001@N01";
-const char *const kBob = "10000002@N01";
-const char *const kCarol = "10000003@N01";
-const char *const kDave = "10000004@N01";
 const char *const kWinter = "72157000000000001";  // alice's: 5001..5004
-const char *const kFamily = "72157000000000002";  // alice's: 5005, 5010
 const char *const kLagos = "72157000000000004";   // bob's: 5013..5016
 
-using PhotoSetPtr = Owned<glintoPhotoSet, glintoPhotoSet_release>;
-using PhotoSetListPtr = Owned<glintoPhotoSetList, glintoPhotoSetList_release>;
-using GalleryPtr = Owned<glintoGallery, glintoGallery_release>;
-using GalleryListPtr = Owned<glintoGalleryList, glintoGalleryList_release>;
-using PersonListPtr = Owned<glintoPersonList, glintoPersonList_release>;
-using CommentPtr = Owned<glintoComment, glintoComment_release>;
-using CommentListPtr = Owned<GlintoCommentList, GlintoCommentList_release>;
+using PhotoSetPtr = Owned<&glintoPhotoSet_release>;
+using PhotoSetListPtr = Owned<&glintoPhotoSetList_release>;
+using GalleryPtr = Owned<&glintoGallery_release>;
+using GalleryListPtr = Owned<&glintoGalleryList_release>;
+using CommentPtr = Owned<&glintoComment_release>;
+using CommentListPtr = Owned<&GlintoCommentList_release>;
 
 // glintoParsePhotoSet: that set, with that title.
 Check photoset(const char *id, const char *title) {

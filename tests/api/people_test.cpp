@@ -1,16 +1,11 @@
 // People, contacts and groups builders against the local photo service: the wire of each, the
 // replies read with their parsers, and the arguments that refuse a call.
 #include "api/api_fixture.h"
+#include "support/owned.h"
 
 namespace glinto::test {
 namespace {
 
-const char *const kAlice = "10000001@N01";
-const char *const kBob = "10000002@N01";
-const char *const kCarol = "10000003@N01";
-const char *const kDave = "10000004@N01";
-const char *const kErin = "10000005@N01";
-const char *const kStreet = "20000001@N02";  // public, rules; carol admin, alice and bob members
 const char *const kNordic = "20000002@N02";  // invitation only, rules; alice admin, dave member
 const char *const kVideo = "20000003@N02";   // public, no rules; bob admin, erin member
 
@@ -26,11 +21,9 @@ const std::string kFieldsF2 =
 const std::string kContactExtras = "icon_urls_deep,icon_urls,include_contacts_meta";
 const std::string kMeta = "include_contacts_meta";
 
-using PersonPtr = Owned<glintoPerson, glintoPerson_release>;
-using PersonListPtr = Owned<glintoPersonList, glintoPersonList_release>;
-using GroupPtr = Owned<glintoGroup, glintoGroup_release>;
-using GroupListPtr = Owned<glintoGroupList, glintoGroupList_release>;
-using ErrorListPtr = Owned<glintoErrorInfoList, glintoErrorInfoList_release>;
+using GroupPtr = Owned<&glintoGroup_release>;
+using GroupListPtr = Owned<&glintoGroupList_release>;
+using ErrorListPtr = Owned<&glintoErrorInfoList_release>;
 
 // The reply read with glintoParsePerson: that member.
 Check person(const char *nsid, const char *username) {

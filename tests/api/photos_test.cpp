@@ -10,7 +10,6 @@ const std::string kInfoExtras =
     "icon_urls_deep,icon_urls,media,url_m,url_l,url_t,original_format,secret_h,secret_k,description,"
     "date_upload,isfavorite,visibility,can_share,can_download,safety_level,video_duration,title_at_mention,"
     "can_favorite,count_faves,foursquare,sizes,sharing";
-const char *const kAlice = "10000001@N01";
 const char *const kFotografiska = "4adcda7ef964a520b74721e3";
 const char *const kSkansen = "4b058707f964a520c9a922e3";
 

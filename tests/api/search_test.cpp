@@ -7,17 +7,12 @@
 #include "api/api_fixture.h"
 #include "api/search_callback.h"
 #include "common/tempdir.h"
+#include "support/owned.h"
 
 namespace glinto::test {
 namespace {
 
-const char *const kAlice = "10000001@N01";
-const char *const kBob = "10000002@N01";
-
-struct PhotoListDeleter {
-  void operator()(glintoPhotoList *list) const { glintoPhotoList_release(list); }
-};
-using PhotoListPtr = std::unique_ptr<glintoPhotoList, PhotoListDeleter>;
+using PhotoListPtr = glinto::Owned<&glintoPhotoList_release>;
 
 std::string owner_of(const glintoPhoto *photo) {
   const char *nsid = glintoPerson_getNsid(glintoPhoto_getOwner(photo));
@@ -161,7 +156,6 @@ TEST_F(ApiSearchTest, ProfilePhotosSendANullUserEmpty) {
 
 TEST_F(ApiSearchTest, DefaultExtrasAreOneConstant) {
   EXPECT_EQ(glinto_photo_defaultExtras(), kExtras);
-  EXPECT_EQ(glinto_photo_defaultExtras(), glinto_photo_defaultExtras());
 }
 
 // Runs in a directory of its own: the callback writes under the current directory.
@@ -235,22 +229,24 @@ TEST_F(ApiSearchCallbackTest, AnErrorPageIsNoPhoto) {
   ASSERT_NE(reply, nullptr);
   EXPECT_EQ(glintoSearchCB(env(), nullptr, reply, nullptr), 0);
   json_decref(reply);
-  // Wait until the service has answered the image request, then a little for its completion.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   int status = 0;
-  while (!status && std::chrono::steady_clock::now() < deadline) {
-    JsonPtr log = service().requests(0);
-    size_t i;
-    json_t *entry;
-    json_array_foreach(log.get(), i, entry) {
-      const char *path = json_string_value(json_object_get(entry, "path"));
-      if (path && std::string_view(path).find("99999999") != std::string_view::npos)
-        status = static_cast<int>(json_integer_value(json_object_get(entry, "status")));
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  wait_until(
+      [&] {
+        JsonPtr log = service().requests(0);
+        size_t i;
+        json_t *entry;
+        json_array_foreach(log.get(), i, entry) {
+          const char *path = json_string_value(json_object_get(entry, "path"));
+          if (path && std::string_view(path).find("99999999") != std::string_view::npos)
+            status = static_cast<int>(json_integer_value(json_object_get(entry, "status")));
+        }
+        return status != 0;
+      },
+      std::chrono::seconds(10));
   EXPECT_EQ(status, 404);
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  // A later call through the same pool: its callback runs on the thread that completed the
+  // image request, after it.
+  EXPECT_TRUE(run(GLINTO_CALL(glintoSearch, nullptr, 1, 1)).completed);
   EXPECT_EQ(glinto::api::search_callback_downloads(), before);
   EXPECT_FALSE(std::filesystem::exists(dir_.file("data/photo" + std::to_string(before + 1) + ".jpg")));
 }

@@ -2,19 +2,15 @@
 // local photo service: the wire of each, the replies read with their parsers, the item kinds, and
 // the arguments that refuse a call.
 #include "api/api_fixture.h"
+#include "support/owned.h"
 
 namespace glinto::test {
 namespace {
 
-const char *const kAlice = "10000001@N01";
-const char *const kFamily = "72157000000000002";  // alice's: 5005 public, 5010 family only
-const char *const kStreet = "20000001@N02";
-
-using ServiceListPtr = Owned<glintoServiceList, glintoServiceList_release>;
-using GuestPassPtr = Owned<glintoGuestPassInfo, glintoGuestPassInfo_release>;
-using LocationListPtr = Owned<glintoLocationList, glintoLocationList_release>;
-using ExperimentPtr = Owned<glintoExperiment, glintoExperiment_release>;
-using PersonPtr = Owned<glintoPerson, glintoPerson_release>;
+using ServiceListPtr = Owned<&glintoServiceList_release>;
+using GuestPassPtr = Owned<&glintoGuestPassInfo_release>;
+using LocationListPtr = Owned<&glintoLocationList_release>;
+using ExperimentPtr = Owned<&glintoExperiment_release>;
 
 // glintoGetServiceList: the four services, guest passes needed or not.
 Check services(int guestPassRequired) {

@@ -5,14 +5,7 @@
 #include <stdio.h>
 #include <string.h>
 
-static int failures;
-#define CHECK(cond)                                                  \
-  do {                                                               \
-    if (!(cond)) {                                                   \
-      fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #cond); \
-      failures++;                                                    \
-    }                                                                \
-  } while (0)
+#include "check.h"
 
 /* The checksum's hex of bytes, into hex; 1 on success. */
 static int checksum(const void *bytes, int32_t length, char hex[NDIGEST_MD5_HEX_SIZE]) {

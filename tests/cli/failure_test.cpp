@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <memory>
-#include <thread>
 
 #include "cli/glinto_runner.h"
+#include "common/wait.h"
 
 namespace glinto::test {
 namespace {
@@ -58,21 +60,32 @@ TEST(CliFailure, WrongCaIsATlsFailure) {
   EXPECT_NE(stat(user.token_path().c_str(), &st), 0);
 }
 
-// Starts glinto, waits until the service has seen its request, then presses Ctrl-C.
+// Starts glinto, waits until the service has seen its request and then for underway when
+// given, and presses Ctrl-C.
 Result interrupt(const GlintoUser &user, const PhotoService &service, const std::vector<std::string> &args,
-              const char *path) {
+                 const char *path, const std::function<bool()> &underway = {}) {
   int64_t since = service.last_seq();
   pid_t pid = user.start(args);
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  for (;;) {
-    JsonPtr log = service.requests(since, path);
-    if (log && json_array_size(log.get()) > 0) break;
-    if (std::chrono::steady_clock::now() > deadline) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_TRUE(wait_until(
+      [&] {
+        JsonPtr log = service.requests(since, path);
+        return log && json_array_size(log.get()) > 0;
+      },
+      std::chrono::seconds(20)))
+      << "the service never saw " << path;
+  if (underway) {
+    EXPECT_TRUE(wait_until(underway, std::chrono::seconds(20))) << "the transfer never got under way";
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
   kill(pid, SIGINT);
   return user.finish(pid);
+}
+
+// Bytes of a download have reached the disk cache's tmp/ directory.
+bool partly_downloaded(const GlintoUser &user) {
+  std::error_code error;
+  for (const auto &entry : std::filesystem::directory_iterator(user.cache_path() + "/tmp", error))
+    if (entry.is_regular_file(error) && entry.file_size(error) > 0 && !error) return true;
+  return false;
 }
 
 TEST(CliFailure, CtrlCCancelsTheTransferAndExitsCleanly) {
@@ -89,7 +102,8 @@ TEST(CliFailure, CtrlCCancelsTheTransferAndExitsCleanly) {
   // A download stalled half-way leaves no file behind, not even a partial one.
   JsonPtr stall(json_pack("{s:s, s:i, s:s}", "kind", "stall", "ms", 8000, "path", "/6/"));
   ASSERT_TRUE(service.arm_fault(stall.get()));
-  Result download = interrupt(user, service, {"download", "5038", "-o", "bridge.jpg"}, "/6/");
+  Result download =
+      interrupt(user, service, {"download", "5038", "-o", "bridge.jpg"}, "/6/", [&] { return partly_downloaded(user); });
   EXPECT_EQ(download.status, 130) << download.err;
   EXPECT_EQ(download.err.substr(download.err.find("glinto:")), "glinto: cancelled\n");
   EXPECT_EQ(read_file(user.file("bridge.jpg")), "");

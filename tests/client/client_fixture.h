@@ -17,6 +17,7 @@
 
 #include "common/log_capture.h"
 #include "common/photoservice.h"
+#include "support/owned.h"
 
 namespace glinto::test {
 
@@ -72,10 +73,7 @@ class Recorder {
 };
 
 // A list built from pairs, owned.
-struct ParamsRelease {
-  void operator()(urlparams *p) const { urlparams_release(p); }
-};
-using ParamsPtr = std::unique_ptr<urlparams, ParamsRelease>;
+using ParamsPtr = glinto::Owned<&urlparams_release>;
 ParamsPtr make_params(const std::vector<std::pair<std::string, std::string>> &pairs);
 
 // The [[name, value], ...] list of a logged request.

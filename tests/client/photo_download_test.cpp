@@ -20,14 +20,12 @@
 #include <gtest/gtest.h>
 
 #include "client/client_fixture.h"
+#include "support/owned.h"
 
 namespace glinto::test {
 namespace {
 
-struct PhotoRelease {
-  void operator()(glintoPhoto *p) const { glintoPhoto_release(p); }
-};
-using PhotoPtr = std::unique_ptr<glintoPhoto, PhotoRelease>;
+using PhotoPtr = glinto::Owned<&glintoPhoto_release>;
 
 // What a photo request's user callback saw.
 struct Fetched {

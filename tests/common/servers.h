@@ -33,13 +33,11 @@
 #include "common/pattern.h"
 #include "common/subprocess.h"
 #include "common/tempdir.h"
+#include "support/owned.h"
 
 namespace glinto::test {
 
-struct JsonDeleter {
-  void operator()(json_t *value) const { json_decref(value); }
-};
-using JsonPtr = std::unique_ptr<json_t, JsonDeleter>;
+using JsonPtr = glinto::OwnedJson;
 
 // The source tree (GLINTO_SOURCE_DIR from the environment, else the one this was built from).
 std::string source_dir();
@@ -139,7 +137,8 @@ class TestHttpServer : public ServerFixture {
   // "method", "path", "query", "target", "version", "headers" ([[name, value], ...]),
   // "connection" (serial number of the TCP connection), "connection_request" (1 for the first
   // request on it), "client_port", "tls", "expect_100", "sent_100", "body_size", "body_sha1",
-  // "body_md5", "body_complete", "body_kept". Null when the log cannot be fetched (see
+  // "body_md5", "body_complete", "body_kept", "response_sent" (the whole answer, as the query
+  // shaped it, has been written). Null when the log cannot be fetched (see
   // last_error()).
   JsonPtr log() const;
   bool reset_log() const;

@@ -8,13 +8,11 @@
 
 #include "http/http.h"
 #include "http/request.h"
+#include "support/owned.h"
 
 namespace {
 
-struct RequestRelease {
-  void operator()(httprequest *r) const noexcept { httprequest_release(r); }
-};
-using Request = std::unique_ptr<httprequest, RequestRelease>;
+using Request = glinto::Owned<&httprequest_release>;
 
 Request make(const char *url = "http://127.0.0.1:9/x") { return Request(httprequest_create(url)); }
 

@@ -12,6 +12,7 @@
 
 #include "common/servers.h"
 #include "http/request_test_support.h"
+#include "support/owned.h"
 
 namespace {
 
@@ -20,10 +21,7 @@ using glinto::test::TempDir;
 using glinto::test::TestHttpServer;
 using namespace glinto::test::request;
 
-struct PoolRelease {
-  void operator()(httppool *p) const noexcept { httppool_release(p); }
-};
-using Pool = std::unique_ptr<httppool, PoolRelease>;
+using Pool = glinto::Owned<&httppool_release>;
 
 struct Outcome {
   int calls = 0;

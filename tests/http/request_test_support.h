@@ -15,13 +15,11 @@
 
 #include "common/log_capture.h"
 #include "common/servers.h"
+#include "support/owned.h"
 
 namespace glinto::test::request {
 
-struct RequestRelease {
-  void operator()(httprequest *r) const noexcept { httprequest_release(r); }
-};
-using Request = std::unique_ptr<httprequest, RequestRelease>;
+using Request = glinto::Owned<&httprequest_release>;
 
 inline Request make(const std::string &url) { return Request(httprequest_create(url.c_str())); }
 

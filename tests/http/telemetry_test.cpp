@@ -11,16 +11,14 @@
 #include "common/servers.h"
 #include "http/request.h"
 #include "http/request_test_support.h"
+#include "support/owned.h"
 
 namespace {
 
 using glinto::test::TestHttpServer;
 using namespace glinto::test::request;
 
-struct TelemetryRelease {
-  void operator()(httptelemetry *t) const noexcept { nobject_release(t); }
-};
-using Telemetry = std::unique_ptr<httptelemetry, TelemetryRelease>;
+using Telemetry = glinto::Owned<&nobject_release, httptelemetry>;
 
 cachedata *cached(const char *text) {
   cachedata *data = cachedata_create();

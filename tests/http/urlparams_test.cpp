@@ -11,13 +11,11 @@
 
 #include "http/urlparams.h"
 #include "support/buffer.h"
+#include "support/owned.h"
 
 namespace {
 
-struct ListDeleter {
-  void operator()(urlparams *list) const noexcept { urlparams_release(list); }
-};
-using List = std::unique_ptr<urlparams, ListDeleter>;
+using List = glinto::Owned<&urlparams_release>;
 
 List make_list() {
   List list(urlparams_create());

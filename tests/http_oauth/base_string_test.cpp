@@ -11,13 +11,11 @@
 #include <vector>
 
 #include "http/oauth.h"
+#include "support/owned.h"
 
 namespace {
 
-struct ListDeleter {
-  void operator()(urlparams *list) const noexcept { urlparams_release(list); }
-};
-using List = std::unique_ptr<urlparams, ListDeleter>;
+using List = glinto::Owned<&urlparams_release>;
 
 // A null value is a parameter without a value.
 struct Param {

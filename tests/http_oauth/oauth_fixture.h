@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "common/log_capture.h"
+#include "support/owned.h"
 
 namespace oauth_test {
 
@@ -25,15 +26,9 @@ inline constexpr char kConsumerSecret[] = "csj49sk3j29djd";
 inline constexpr char kToken[] = "tokkkk9d7dh3k39sjv7";
 inline constexpr char kTokenSecret[] = "tsdh893hdasih9";
 
-struct ListDeleter {
-  void operator()(urlparams *list) const noexcept { urlparams_release(list); }
-};
-using List = std::unique_ptr<urlparams, ListDeleter>;
+using List = glinto::Owned<&urlparams_release>;
 
-struct RequestRelease {
-  void operator()(httprequest *request) const noexcept { httprequest_release(request); }
-};
-using Request = std::unique_ptr<httprequest, RequestRelease>;
+using Request = glinto::Owned<&httprequest_release>;
 
 // A parameter list in order; nullopt is a parameter without a value.
 using Pairs = std::vector<std::pair<std::string, std::optional<std::string>>>;

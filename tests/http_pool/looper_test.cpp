@@ -8,17 +8,34 @@
 
 #include <string>
 
+#include "common/refused_lock.h"
 #include "common/servers.h"
+#include "http/looper.h"
 #include "http/request.h"
 #include "http_pool/pool_support.h"
+#include "support/hashmap.h"
 
 namespace {
 
 using glinto::test::JsonPtr;
 using glinto::test::Nginx;
 using glinto::test::SharedHttpServerTest;
+using glinto::test::new_threads;
+using glinto::test::sleeping;
+using glinto::test::sleeping_in_poll;
+using glinto::test::thread_ids;
+using glinto::test::wait_until;
 using namespace glinto::test::pool;
 using Clock = std::chrono::steady_clock;
+
+// The thread started since before that sleeps in poll: a looper started on no work; 0 when
+// none does within ten seconds.
+pid_t looper_thread(const std::vector<pid_t> &before) {
+  std::vector<pid_t> polling;
+  wait_until([&] { return !(polling = sleeping(new_threads(before), sleeping_in_poll)).empty(); },
+             std::chrono::seconds(10));
+  return polling.size() == 1 ? polling[0] : 0;
+}
 
 class LooperTest : public SharedHttpServerTest {
  protected:
@@ -66,14 +83,37 @@ TEST_F(LooperTest, StartAndStopRules) {
   EXPECT_EQ(httppoollooper_running(nullptr), 0);
 }
 
+// Start reads the pool registry under its lock: refused that lock, it starts nothing.
+TEST_F(LooperTest, RefusedRegistryLockStartsNothing) {
+  {
+    glinto::test::RefusedLock refused(looper_->pools->mutex);
+    EXPECT_EQ(httppoollooper_start(looper_.get()), -1);
+  }
+  EXPECT_EQ(httppoollooper_running(looper_.get()), 0);
+  EXPECT_EQ(httppoollooper_start(looper_.get()), 0) << "the refusal leaves the looper usable";
+}
+
+// Release cannot fail: refused its control lock, it still stops and joins the thread rather
+// than destroy a running one with the looper.
+TEST_F(LooperTest, ReleaseRefusedItsControlLockStillStopsTheThread) {
+  httppoollooper *looper = looper_.release();
+  ASSERT_EQ(httppoollooper_start(looper), 0);
+  glinto::test::RefusedLock refused(looper->control);
+  refused.forget();  // the mutex goes with the looper
+  EXPECT_EQ(httppoollooper_release(looper), 0);
+}
+
 // The idle looper sleeps up to a minute; an added request ends that wait at once.
 TEST_F(LooperTest, IdleLooperWakesForANewRequest) {
+  const std::vector<pid_t> before = thread_ids();
   ASSERT_EQ(httppoollooper_start(looper_.get()), 0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  const pid_t thread = looper_thread(before);
+  ASSERT_NE(thread, 0) << "the looper never went to sleep";
   for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(wait_until([&] { return sleeping_in_poll(thread); }, std::chrono::seconds(10)))
+        << "the looper did not go back to sleep";
     httppool_add(pool_.get(), tracker_.request(url("/echo")));
     ASSERT_TRUE(tracker_.wait_for(i + 1, std::chrono::seconds(20)));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   // Nudges from a completion callback while the thread is busy are not lost either.
   tracker_.onComplete = [&](httprequest *) {
@@ -95,12 +135,12 @@ TEST_F(LooperTest, SoftStopWaitsForTheRunningTransfer) {
 TEST_F(LooperTest, StopLeavesTheTransferForTheNextStart) {
   ASSERT_EQ(httppoollooper_start(looper_.get()), 0);
   httppool_add(pool_.get(), tracker_.request(url("/echo?delay=1")));
-  for (int i = 0; i < 200 && logged_count(*server_) == 0; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(wait_until([&] { return logged_count(*server_) == 1; }, std::chrono::seconds(20)));
   auto start = Clock::now();
   ASSERT_EQ(httppoollooper_stop(looper_.get(), 1), 0);
   EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(900));
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  // The answer comes while the looper is stopped, and nothing takes it in.
+  ASSERT_TRUE(wait_until([&] { return answered(*server_, 0); }, std::chrono::seconds(20)));
   EXPECT_EQ(tracker_.completed(), 0);
   EXPECT_EQ(httppool_empty(pool_.get()), 0);
   ASSERT_EQ(httppoollooper_start(looper_.get()), 0);
@@ -113,11 +153,17 @@ TEST_F(LooperTest, PoolAddedAfterStartWaitsForTheNextStart) {
   Pool late = make_pool();
   ASSERT_EQ(httppoollooper_addPool(looper_.get(), late.get()), 0);
   httppool_add(late.get(), tracker_.request(url("/echo?late")));
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  EXPECT_EQ(tracker_.completed(), 0);
-  ASSERT_EQ(httppoollooper_stop(looper_.get(), 1), 0);
-  ASSERT_EQ(httppoollooper_start(looper_.get()), 0);
+  // A slower request added later to a pool the looper drives: by its completion a driven
+  // late pool would have completed its own.
+  httppool_add(pool_.get(), tracker_.request(url("/echo?delay=0.1&marker")));
   ASSERT_TRUE(tracker_.wait_for(1));
+  EXPECT_EQ(tracker_.completions()[0].id, 1) << "the late pool's request ran first";
+  EXPECT_EQ(logged_queries(*server_), (std::vector<std::string>{"delay=0.1&marker"}));
+  ASSERT_EQ(httppoollooper_stop(looper_.get(), 1), 0);
+  EXPECT_EQ(tracker_.completed(), 1);
+  ASSERT_EQ(httppoollooper_start(looper_.get()), 0);
+  ASSERT_TRUE(tracker_.wait_for(2));
+  EXPECT_EQ(tracker_.completions()[1].id, 0);
   ASSERT_EQ(httppoollooper_stop(looper_.get(), 1), 0);
 }
 
@@ -192,7 +238,10 @@ TEST(LooperDescriptors, TransfersAboveFdSetSize) {
   Pool pool = make_pool();
   Looper looper(httppoollooper_create());  // its pipe lies above 1024 as well
   httppoollooper_addPool(looper.get(), pool.get());
+  const std::vector<pid_t> before = thread_ids();
   ASSERT_EQ(httppoollooper_start(looper.get()), 0);
+  const pid_t thread = looper_thread(before);
+  ASSERT_NE(thread, 0) << "the looper never went to sleep";
   Tracker tracker;
   std::atomic<long> lowestSocket{1 << 30};
   tracker.onComplete = [&](httprequest *r) {
@@ -201,8 +250,12 @@ TEST(LooperDescriptors, TransfersAboveFdSetSize) {
     if (s != CURL_SOCKET_BAD && s < lowestSocket) lowestSocket = s;
   };
   for (int i = 0; i < 30; ++i) {
+    // Ten at a time, each ten once the looper sleeps again: its wake-up pipe is above 1024.
+    if (i % 10 == 0) {
+      ASSERT_TRUE(wait_until([&] { return tracker.completed() == i && sleeping_in_poll(thread); },
+                             std::chrono::seconds(20)));
+    }
     httppool_add(pool.get(), tracker.request(nginx.https_url("/small.bin")));
-    if (i % 10 == 9) std::this_thread::sleep_for(std::chrono::milliseconds(100));  // idle waits between
   }
   ASSERT_TRUE(tracker.wait_for(30));
   ASSERT_EQ(httppoollooper_softstop(looper.get()), 0);

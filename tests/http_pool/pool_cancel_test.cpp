@@ -10,6 +10,7 @@ namespace {
 
 using glinto::test::JsonPtr;
 using glinto::test::SharedHttpServerTest;
+using glinto::test::wait_until;
 using namespace glinto::test::pool;
 using Clock = std::chrono::steady_clock;
 
@@ -34,19 +35,20 @@ class PoolCancel : public SharedHttpServerTest {
   }
   // Waits until the looper has attached n transfers.
   bool attached(int n) {
-    for (int i = 0; i < 1000 && watch_.attached.load() < n; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    return watch_.attached.load() >= n;
+    return wait_until([&] { return watch_.attached.load() >= n; }, std::chrono::seconds(5));
   }
 
-  // A cacher without lookup: sees each transfer attach.
+  // A cacher without lookup: sees each transfer attach and its body bytes come.
   struct Watch {
     cacher record{nullptr, &Watch::notify};
     std::atomic<int> attached{0};
     std::atomic<int> cancelledEvents{0};
-    static void notify(cacher *c, httprequest *, int32_t event, const char *, int32_t) {
+    std::atomic<int64_t> bytes{0};
+    static void notify(cacher *c, httprequest *, int32_t event, const char *, int32_t length) {
       auto *self = reinterpret_cast<Watch *>(c);
       if (event == CACHER_EVENT_NETWORK) self->attached++;
       if (event == CACHER_EVENT_CANCELLED) self->cancelledEvents++;
+      if (event == CACHER_EVENT_BYTES) self->bytes += length;
     }
   };
 
@@ -99,19 +101,19 @@ TEST_F(PoolCancel, CostlyRequestsAreCancelledByBytesOrTime) {
       // A body well inside the threshold goes on.
       {"/bytes?n=2000&stall=0.5&stall_after=1000", 51200, 0, HTTPREQUEST_STATUS_SUCCEEDED, {}},
       // A pure time limit on a stalled transfer.
-      {"/bytes?n=100&stall=20", 0, 700, HTTPREQUEST_STATUS_CANCELLED, std::chrono::milliseconds(700)},
+      {"/bytes?n=100&stall=20&stall_after=50", 0, 700, HTTPREQUEST_STATUS_CANCELLED, std::chrono::milliseconds(700)},
       // (0, 0) withdraws the cancellation.
-      {"/bytes?n=100&stall=0.5", 0, 0, HTTPREQUEST_STATUS_SUCCEEDED, {}},
+      {"/bytes?n=100&stall=0.5&stall_after=50", 0, 0, HTTPREQUEST_STATUS_SUCCEEDED, {}},
   };
   int tag = 10;
   for (const Case &c : cases) {
     ++tag;
     httprequest *r = tagged(c.path, tag);
     int id = Tracker::id_of(r);
-    int before = watch_.attached.load();
+    const int64_t bytesBefore = watch_.bytes.load();
     httppool_add(pool_.get(), r);
-    ASSERT_TRUE(attached(before + 1)) << c.path;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // headers in, body under way
+    // Headers in, body under way.
+    ASSERT_TRUE(wait_until([&] { return watch_.bytes.load() > bytesBefore; }, std::chrono::seconds(20))) << c.path;
     auto start = Clock::now();
     EXPECT_EQ(httppool_canceltagifcostly(pool_.get(), tag, c.bytes, c.milliseconds), 1) << c.path;
     ASSERT_TRUE(tracker_.wait_for(tracker_.completed() + 1)) << c.path;

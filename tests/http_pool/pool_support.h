@@ -26,17 +26,14 @@
 
 #include "common/log_capture.h"
 #include "common/servers.h"
+#include "common/threads.h"
+#include "common/wait.h"
+#include "support/owned.h"
 
 namespace glinto::test::pool {
 
-struct PoolRelease {
-  void operator()(httppool *p) const noexcept { httppool_release(p); }
-};
-using Pool = std::unique_ptr<httppool, PoolRelease>;
-struct LooperRelease {
-  void operator()(httppoollooper *l) const noexcept { httppoollooper_release(l); }
-};
-using Looper = std::unique_ptr<httppoollooper, LooperRelease>;
+using Pool = glinto::Owned<&httppool_release>;
+using Looper = glinto::Owned<&httppoollooper_release>;
 
 inline Pool make_pool() { return Pool(httppool_create()); }
 
@@ -260,6 +257,12 @@ class TableCacher {
 inline size_t logged_count(const TestHttpServer &server) {
   JsonPtr log = server.log();
   return log ? json_array_size(log.get()) : 0;
+}
+
+// Whether the server has written its whole answer to the request it logged at index.
+inline bool answered(const TestHttpServer &server, size_t index) {
+  JsonPtr log = server.log();
+  return log && json_is_true(json_object_get(json_array_get(log.get(), index), "response_sent"));
 }
 
 // The "query" field of each request the server logged, in arrival order.

@@ -14,26 +14,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class DiskCacheDownload : public ::testing::Test {
+class DiskCacheDownload : public DiskServiceTest {
  protected:
-  static void SetUpTestSuite() {
-    service_ = std::make_unique<PhotoService>();
-    if (!service_->ok()) return;
-    httpsettings_init();
-    httpsettings_set_cabundle(service_->ca_file().c_str());
-    urls_ = image_urls(*service_, 6, "m");
-  }
-  static void TearDownTestSuite() { service_.reset(); }
-
-  void SetUp() override {
-    GLINTO_REQUIRE_SERVER(*service_);
-    ASSERT_EQ(urls_.size(), 6u) << "the service's search gave too few photos";
-    imagecache::DiskCacheTestHooks hooks;
-    hooks.free_space = [](const std::string &) { return std::optional<uint64_t>(100000 * MiB); };
-    imagecache::diskcache_set_test_hooks(hooks);
-    ASSERT_TRUE(dir_.ok());
-  }
-  void TearDown() override { imagecache::diskcache_clear_test_hooks(); }
+  static void SetUpTestSuite() { start_service({{&urls_, 6, "m"}}); }
 
   DiskCachePtr make_cache(uint32_t limit = 100 * MiB, int32_t purge = 0) {
     return DiskCachePtr(staticimagediskcache_create(dir_.path().c_str(), limit, 0, purge, 1, nullptr));
@@ -41,13 +24,8 @@ class DiskCacheDownload : public ::testing::Test {
   int hits(int64_t since, const std::string &url) { return network_hits(*service_, since, url); }
   imagecachestats stats(staticimagediskcache *cache) { return staticimagediskcache_telemetry(cache); }
 
-  static std::unique_ptr<PhotoService> service_;
-  static std::vector<std::string> urls_;
-  TempDir dir_{"glinto-disk"};
+  static inline std::vector<std::string> urls_;
 };
-
-std::unique_ptr<PhotoService> DiskCacheDownload::service_;
-std::vector<std::string> DiskCacheDownload::urls_;
 
 TEST_F(DiskCacheDownload, StoresFilesWithModesAndSizeThenServesThem) {
   DiskCachePtr cache = make_cache();

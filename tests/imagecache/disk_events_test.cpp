@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 
+#include "common/threads.h"
 #include "imagecache/disk_fixture.h"
 
 namespace glinto::test::disk {
@@ -17,9 +18,7 @@ size_t open_descriptors() { return list_dir("/proc/self/fd").size(); }
 class DiskCacheEvents : public ::testing::Test {
  protected:
   void SetUp() override {
-    imagecache::DiskCacheTestHooks hooks;
-    hooks.free_space = [](const std::string &) { return std::optional<uint64_t>(100000 * MiB); };
-    imagecache::diskcache_set_test_hooks(hooks);
+    use_plenty_of_room();
     cache_.reset(staticimagediskcache_create(dir_.path().c_str(), 100 * MiB, 0, 0, 1, nullptr));
     self_ = staticimagediskcache_cacher(cache_.get());
   }
@@ -45,16 +44,13 @@ class DiskCacheEvents : public ::testing::Test {
 };
 
 TEST_F(DiskCacheEvents, QueuedDownloadsHoldNoDescriptorUntilTheirBytesCome) {
+  // A sanitizer starts a thread of its own with the program's first: let that be this one.
+  std::thread([] {}).join();
+  const std::vector<pid_t> threads = thread_ids();
   notify(request("http://images.example/warm-up"), CACHER_EVENT_NETWORK);  // start-up, threads
-  // The background threads have looked at their empty directories and ended.
-  size_t before = 0;
-  eventually(
-      [&] {
-        before = open_descriptors();
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        return before == open_descriptors();
-      },
-      std::chrono::seconds(5));
+  ASSERT_TRUE(wait_until([&] { return new_threads(threads).empty(); }, std::chrono::seconds(20)))
+      << "the background threads never finished with their empty directories";
+  const size_t before = open_descriptors();
   for (int i = 0; i < 200; i++) notify(request("http://images.example/" + std::to_string(i)), CACHER_EVENT_NETWORK);
   EXPECT_EQ(open_descriptors(), before) << "two hundred requests waiting for a transfer slot";
   EXPECT_EQ(stats().word[IMAGECACHE_STAT_ENTRIES], 201u);

@@ -34,9 +34,7 @@ std::vector<std::string> split(const std::string &text) {
 int fetch_twice(const std::map<std::string, std::string> &args) {
   httpsettings_init();
   httpsettings_set_cabundle(args.at("ca").c_str());
-  imagecache::DiskCacheTestHooks hooks;
-  hooks.free_space = [](const std::string &) { return std::optional<uint64_t>(100000 * MiB); };
-  imagecache::diskcache_set_test_hooks(hooks);
+  use_plenty_of_room();
   DiskCachePtr cache(staticimagediskcache_create(args.at("dir").c_str(), 100 * MiB, 0, 0, 1, nullptr));
   PhotoPool pool(staticimagediskcache_cacher(cache.get()));
   std::vector<std::string> urls = split(args.at("urls"));
@@ -82,20 +80,12 @@ const RegisterChildRole read_only("read-only", [](const std::map<std::string, st
   return fetch_twice(args);
 });
 
-class DiskCacheFaults : public ::testing::Test {
+class DiskCacheFaults : public DiskServiceTest {
  protected:
-  static void SetUpTestSuite() {
-    service_ = std::make_unique<PhotoService>();
-    if (!service_->ok()) return;
-    httpsettings_init();
-    httpsettings_set_cabundle(service_->ca_file().c_str());
-    small_ = image_urls(*service_, 2, "s");
-    big_ = image_urls(*service_, 2, "c");
-  }
-  static void TearDownTestSuite() { service_.reset(); }
+  static void SetUpTestSuite() { start_service({{&small_, 2, "s"}, {&big_, 2, "c"}}); }
   void SetUp() override {
-    GLINTO_REQUIRE_SERVER(*service_);
-    ASSERT_EQ(small_.size() + big_.size(), 4u);
+    DiskServiceTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     for (const std::string &url : small_) expected_[url] = PhotoPool(nullptr).get(url).body;
     for (const std::string &url : big_) expected_[url] = PhotoPool(nullptr).get(url).body;
   }
@@ -139,14 +129,9 @@ class DiskCacheFaults : public ::testing::Test {
     for (const std::string &name : list_dir(dir_.file("tmp"))) EXPECT_EQ(name, "size") << "left in tmp";
   }
 
-  static std::unique_ptr<PhotoService> service_;
-  static std::vector<std::string> small_, big_;
+  static inline std::vector<std::string> small_, big_;
   std::map<std::string, std::string> expected_;
-  TempDir dir_{"glinto-disk"};
 };
-
-std::unique_ptr<PhotoService> DiskCacheFaults::service_;
-std::vector<std::string> DiskCacheFaults::small_, DiskCacheFaults::big_;
 
 TEST_F(DiskCacheFaults, FullDiskStoresOnlyWholeImages) {
   size_t smallest = std::min(expected_[big_[0]].size(), expected_[big_[1]].size());

@@ -2,6 +2,7 @@
 
 #include <glinto/corva/digest.h>
 #include <glinto/tidewire/oauth.h>
+#include <glinto/tidewire/settings.h>
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -183,13 +184,33 @@ int mode_of(const std::string &path) {
   return ::stat(path.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : -1;
 }
 
-bool eventually(const std::function<bool()> &condition, std::chrono::milliseconds timeout) {
-  auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return true;
+void use_plenty_of_room(std::optional<std::chrono::milliseconds> backoff) {
+  imagecache::DiskCacheTestHooks hooks;
+  hooks.free_space = [](const std::string &) { return std::optional<uint64_t>(100000 * MiB); };
+  hooks.backoff = backoff;
+  imagecache::diskcache_set_test_hooks(hooks);
+}
+
+void DiskServiceTest::start_service(std::initializer_list<Images> images) {
+  service_ = std::make_unique<PhotoService>();
+  images_.assign(images);
+  if (!service_->ok()) return;
+  httpsettings_init();
+  httpsettings_set_cabundle(service_->ca_file().c_str());
+  for (const Images &set : images_) *set.urls = image_urls(*service_, set.count, set.suffix);
+}
+
+void DiskServiceTest::TearDownTestSuite() {
+  service_.reset();
+  images_.clear();
+}
+
+void DiskServiceTest::SetUp() {
+  GLINTO_REQUIRE_SERVER(*service_);
+  for (const Images &set : images_)
+    ASSERT_EQ(set.urls->size(), set.count) << "the service's search gave too few photos of size " << set.suffix;
+  ASSERT_TRUE(dir_.ok());
+  use_plenty_of_room();
 }
 
 RegisterChildRole::RegisterChildRole(const std::string &name, ChildRole role) { roles()[name] = std::move(role); }

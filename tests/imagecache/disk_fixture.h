@@ -7,13 +7,20 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "common/photoservice.h"
+#include "common/wait.h"
 #include "imagecache/disk_cache.h"
+#include "support/owned.h"
 
 namespace glinto::test::disk {
 
@@ -61,13 +68,42 @@ std::string cache_file(const std::string &root, const std::string &url);
 std::vector<std::string> list_dir(const std::string &path);
 // The permission bits of path, or -1.
 int mode_of(const std::string &path);
-// Waits up to timeout for condition, checking every 10 ms.
-bool eventually(const std::function<bool()> &condition, std::chrono::milliseconds timeout);
 
-struct CacheDeleter {
-  void operator()(staticimagediskcache *cache) const { staticimagediskcache_release(cache); }
+using DiskCachePtr = glinto::Owned<&staticimagediskcache_release>;
+
+// Every disk cache of the process sees a file system with plenty of room; with backoff its
+// background threads also wait that long before each directory entry. Undone by
+// imagecache::diskcache_clear_test_hooks().
+void use_plenty_of_room(std::optional<std::chrono::milliseconds> backoff = {});
+
+// Suites against the service's image host: one service for the suite, its CA trusted by every
+// request of the process, and for each test a directory of its own with plenty of room.
+//
+//   class DiskCacheDownload : public DiskServiceTest {
+//     static void SetUpTestSuite() { start_service({{&urls_, 6, "m"}}); }
+//     static inline std::vector<std::string> urls_;
+//   };
+//
+// A derived SetUp() calls this one first and returns when IsSkipped() || HasFatalFailure().
+class DiskServiceTest : public ::testing::Test {
+ protected:
+  // Image URLs of count photos at one size ("s", "m", "z", ...), taken into *urls.
+  struct Images {
+    std::vector<std::string> *urls;
+    size_t count;
+    std::string_view suffix;
+  };
+  static void start_service(std::initializer_list<Images> images);
+  static void TearDownTestSuite();
+  void SetUp() override;
+  void TearDown() override { imagecache::diskcache_clear_test_hooks(); }
+
+  static inline std::unique_ptr<PhotoService> service_;
+  TempDir dir_{"glinto-disk"};
+
+ private:
+  static inline std::vector<Images> images_;
 };
-using DiskCachePtr = std::unique_ptr<staticimagediskcache, CacheDeleter>;
 
 // Child processes: the test program run again with a role to play; the role runs before
 // any test and its exit status becomes the child's. Roles print "key=value" lines.

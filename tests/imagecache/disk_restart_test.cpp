@@ -19,13 +19,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-void use_plenty_of_room(std::optional<std::chrono::milliseconds> backoff = {}) {
-  imagecache::DiskCacheTestHooks hooks;
-  hooks.free_space = [](const std::string &) { return std::optional<uint64_t>(100000 * MiB); };
-  hooks.backoff = backoff;
-  imagecache::diskcache_set_test_hooks(hooks);
-}
-
 bool scan_handed_over(staticimagediskcache *cache) {
   std::lock_guard<std::mutex> lock(cache->mutex);
   return cache->scanDone;
@@ -44,7 +37,7 @@ const RegisterChildRole later_run("later-run", [](const std::map<std::string, st
   report("before.fromcache", std::to_string(before.fromCache));
   report("before.sha1", sha1(before.body));
   report("before.stored", std::to_string(staticimagediskcache_telemetry(cache.get()).word[IMAGECACHE_STAT_STORED]));
-  if (!eventually([&] { return scan_handed_over(cache.get()); }, 30s)) report("error", "the scanner never finished");
+  if (!wait_until([&] { return scan_handed_over(cache.get()); }, 30s)) report("error", "the scanner never finished");
   Result after = pool.get(args.at("second"));
   imagecachestats stats = staticimagediskcache_telemetry(cache.get());
   report("after.merged", std::to_string(cache->merged));
@@ -69,22 +62,9 @@ const RegisterChildRole killed_run("killed-run", [](const std::map<std::string, 
   return 0;
 });
 
-class DiskCacheRestart : public ::testing::Test {
+class DiskCacheRestart : public DiskServiceTest {
  protected:
-  static void SetUpTestSuite() {
-    service_ = std::make_unique<PhotoService>();
-    if (!service_->ok()) return;
-    httpsettings_init();
-    httpsettings_set_cabundle(service_->ca_file().c_str());
-    urls_ = image_urls(*service_, 4, "z");
-  }
-  static void TearDownTestSuite() { service_.reset(); }
-  void SetUp() override {
-    GLINTO_REQUIRE_SERVER(*service_);
-    ASSERT_EQ(urls_.size(), 4u);
-    use_plenty_of_room();
-  }
-  void TearDown() override { imagecache::diskcache_clear_test_hooks(); }
+  static void SetUpTestSuite() { start_service({{&urls_, 4, "z"}}); }
 
   std::map<std::string, std::string> run_child(const std::string &role, std::map<std::string, std::string> args) {
     args["ca"] = service_->ca_file();
@@ -94,14 +74,9 @@ class DiskCacheRestart : public ::testing::Test {
     return {};
   }
 
-  static std::unique_ptr<PhotoService> service_;
-  static std::vector<std::string> urls_;
-  TempDir dir_{"glinto-disk"};
+  static inline std::vector<std::string> urls_;
   Subprocess child_;
 };
-
-std::unique_ptr<PhotoService> DiskCacheRestart::service_;
-std::vector<std::string> DiskCacheRestart::urls_;
 
 TEST_F(DiskCacheRestart, ALaterProcessHitsFromDiskBeforeAndAfterTheMerge) {
   std::vector<Result> stored;
@@ -137,7 +112,7 @@ TEST_F(DiskCacheRestart, AKilledDownloadIsNeverServedAndTheCacheGoesOn) {
   run_child("killed-run", {{"url", url}});
   std::string partial = dir_.file("tmp/" + name_of(url));
   struct stat st {};
-  ASSERT_TRUE(eventually([&] { return ::stat(partial.c_str(), &st) == 0 && st.st_size >= 3000; }, 30s))
+  ASSERT_TRUE(wait_until([&] { return ::stat(partial.c_str(), &st) == 0 && st.st_size >= 3000; }, 30s))
       << "the download never got half-way";
   ::kill(child_.pid(), SIGKILL);
   child_.stop();
@@ -152,7 +127,7 @@ TEST_F(DiskCacheRestart, AKilledDownloadIsNeverServedAndTheCacheGoesOn) {
   EXPECT_EQ(first.body, expected);
   EXPECT_EQ(network_hits(*service_, mark, url), 1);
   EXPECT_TRUE(list_dir(dir_.file("tmp")).empty()) << "the partial file was set aside";
-  EXPECT_TRUE(eventually([&] { return list_dir(dir_.file("trash")).empty(); }, 20s));
+  EXPECT_TRUE(wait_until([&] { return list_dir(dir_.file("trash")).empty(); }, 20s));
   EXPECT_EQ(read_file(cache_file(dir_.path(), url)), expected);
   Result again = pool.get(url);
   EXPECT_TRUE(again.fromCache);

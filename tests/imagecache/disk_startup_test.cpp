@@ -8,6 +8,8 @@
 #include <optional>
 #include <thread>
 
+#include "common/refused_lock.h"
+#include "common/threads.h"
 #include "imagecache/disk_fixture.h"
 
 namespace glinto::test::disk {
@@ -149,7 +151,7 @@ TEST(DiskCacheStartUp, ClearSetsTheImagesAsideAndTheCleanerEmptiesTheTrash) {
   EXPECT_EQ(status, HTTPREQUEST_STATUS_CREATED) << "a cleared cache misses";
   EXPECT_TRUE(list_dir(dir.file("cache")).empty());
   EXPECT_EQ(dir.read("size"), "0");
-  EXPECT_TRUE(eventually([&] { return list_dir(dir.file("trash")).empty(); }, 20s))
+  EXPECT_TRUE(wait_until([&] { return list_dir(dir.file("trash")).empty(); }, 20s))
       << "left in the trash: " << list_dir(dir.file("trash")).size();
 }
 
@@ -162,8 +164,12 @@ TEST(DiskCacheStartUp, ReleaseIsPromptWhileTheScannerWaits) {
   // minute before each directory entry.
   FreeSpace room(10000 * MiB, std::chrono::minutes(1));
   DiskCachePtr cache(staticimagediskcache_create(dir.path().c_str(), 100 * MiB, 0, 0, 1, nullptr));
+  const std::vector<pid_t> before = thread_ids();
   look_up(cache.get(), kUrl);
-  std::this_thread::sleep_for(100ms);  // both threads are in their first wait by now
+  const std::vector<pid_t> started = new_threads(before);
+  // The scanner and the cleaner.
+  ASSERT_TRUE(wait_until([&] { return sleeping(started, sleeping_in_timed_wait).size() == 2; }, 20s))
+      << "the threads never began their back-off";
   {
     std::lock_guard<std::mutex> lock(cache->mutex);
     EXPECT_FALSE(cache->scanDone);
@@ -174,6 +180,18 @@ TEST(DiskCacheStartUp, ReleaseIsPromptWhileTheScannerWaits) {
   EXPECT_LT(took, 30s) << "release waited out the threads' back-off";
   EXPECT_EQ(list_dir(dir.file("cache")).size(), 3u) << "release keeps the stored images";
   EXPECT_EQ(list_dir(dir.file("trash")).size(), 1u) << "the unfinished trash stays for a later start-up";
+}
+
+// Release cannot fail: refused its lock, it still stops the cache and frees it rather than
+// end the process from a noexcept function.
+TEST(DiskCacheStartUp, ReleaseRefusedItsLockStillReturns) {
+  TempDir dir("glinto-disk");
+  FreeSpace room(10000 * MiB);
+  staticimagediskcache *cache = staticimagediskcache_create(dir.path().c_str(), 100 * MiB, 0, 0, 1, nullptr);
+  ASSERT_NE(cache, nullptr);
+  RefusedLock refused(cache->mutex);  // never started: no thread of its own waits on it
+  refused.forget();                   // the mutex goes with the cache
+  staticimagediskcache_release(cache);
 }
 
 }  // namespace

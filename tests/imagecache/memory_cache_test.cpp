@@ -8,7 +8,9 @@
 #include <string>
 
 #include "common/pattern.h"
+#include "common/refused_lock.h"
 #include "common/servers.h"
+#include "imagecache/memory_cache.h"
 #include "imagecache/memory_support.h"
 
 namespace {
@@ -114,6 +116,46 @@ TEST_F(MemoryImageCache, ConcurrentRequestsShareOneDownload) {
   EXPECT_EQ(s.word[IMAGECACHE_STAT_JOINED], 3u);
   EXPECT_EQ(s.word[IMAGECACHE_STAT_HITS], 3u);
   EXPECT_EQ(s.word[IMAGECACHE_STAT_STORED], 1u);
+}
+
+// In front of a memory cache: while it completes a download, the entry's record refuses
+// its lock, so that the waiters cannot be handed a counted record.
+struct RefusingAtCompletion {
+  cacher ops{lookup, notify};
+  staticimagecache *cache;
+
+  static void lookup(cacher *self, httprequest *request, cacher_done_fn done, void *context) {
+    cacher *memory = staticimagecache_cacher(reinterpret_cast<RefusingAtCompletion *>(self)->cache);
+    memory->lookup(memory, request, done, context);
+  }
+  static void notify(cacher *self, httprequest *request, int32_t event, const char *bytes, int32_t length) {
+    staticimagecache *cache = reinterpret_cast<RefusingAtCompletion *>(self)->cache;
+    cacher *memory = staticimagecache_cacher(cache);
+    auto *entry = static_cast<glinto::imagecache::MemoryEntry *>(cache->index.find(httprequest_geturl(request)));
+    if (event != CACHER_EVENT_DONE || !entry || entry->downloader != request) {
+      memory->notify(memory, request, event, bytes, length);
+      return;
+    }
+    glinto::test::RefusedLock refused(glinto::test::mutex_of(entry->data));
+    memory->notify(memory, request, event, bytes, length);
+  }
+};
+
+// Refused a reference for them, the waiters look again instead of being answered with a
+// record that may go before they read it, or sent to the network as if nothing were stored.
+TEST_F(MemoryImageCache, WaitersLookAgainWhenTheRecordCannotBeCounted) {
+  MemoryCache cache(staticimagecache_create(1 << 20, 1, nullptr));
+  RefusingAtCompletion front{.cache = cache.get()};
+  httppool_setcacher(pool_.get(), &front.ops);
+  const std::string image = "/bytes?n=6000&seed=11";
+  int downloader = requests_.add(pool_.get(), url(image));
+  int waiter = requests_.add(pool_.get(), url(image));
+  ASSERT_TRUE(drive(pool_.get()));
+  EXPECT_FALSE(result(downloader).fromCache);
+  EXPECT_TRUE(result(waiter).fromCache) << "answered from memory at its second lookup";
+  EXPECT_EQ(result(waiter).body, pattern_bytes(6000, 11));
+  EXPECT_EQ(network(image), 1);
+  EXPECT_EQ(staticimagecache_telemetry(cache.get()).word[IMAGECACHE_STAT_JOINED], 1u);
 }
 
 TEST_F(MemoryImageCache, FailedDownloadSendsWaitersBackToRetry) {
@@ -258,6 +300,45 @@ TEST_F(MemoryImageCache, ImageLargerThanTheLimitPassesThrough) {
   fetch(small);
   EXPECT_TRUE(result(fetch(small)).fromCache);
   EXPECT_EQ(network(small), 2);
+}
+
+// A next level that answers from one record of its own, whose lock is refused while the
+// level above promotes the answer.
+struct RefusingLevel {
+  cacher ops{lookup, nullptr};
+  glinto::Ref<cachedata> data = glinto::Ref<cachedata>::retain_fresh(cachedata_create());
+  int lookups = 0;
+
+  static void lookup(cacher *self, httprequest *request, cacher_done_fn done, void *context) {
+    auto *level = reinterpret_cast<RefusingLevel *>(self);
+    level->lookups++;
+    httprequest_setcacheresponsedata(request, level->data.get());
+    glinto::test::RefusedLock refused(glinto::test::mutex_of(level->data.get()));
+    done(request, 0, context);
+  }
+};
+
+void count_done(httprequest *, int32_t, void *calls) { ++*static_cast<int *>(calls); }
+
+// Without a reference of its own a promoted entry would outlive the record it points at
+// (or point at nothing): refused the retain, the memory cache stores nothing.
+TEST(MemoryImageCachePromotion, RefusedRetainStoresNothing) {
+  RefusingLevel next;
+  ASSERT_TRUE(next.data);
+  next.data->data = Nmem_strdup("image");
+  next.data->length = 5;
+  MemoryCache cache(staticimagecache_create(1 << 20, 1, &next.ops));
+  cacher *self = staticimagecache_cacher(cache.get());
+  for (int round = 1; round <= 2; round++) {
+    glinto::Owned<&httprequest_release> request(httprequest_create("https://images.example/1.jpg"));
+    int calls = 0;
+    self->lookup(self, request.get(), count_done, &calls);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(httprequest_fromcache(request.get()), 1) << "the next level's answer still reaches the request";
+    EXPECT_EQ(next.lookups, round) << "nothing was kept to answer from memory";
+  }
+  EXPECT_EQ(staticimagecache_telemetry(cache.get()).word[IMAGECACHE_STAT_STORED], 0u);
+  EXPECT_EQ(next.data->object.refcount, 1u);
 }
 
 }  // namespace

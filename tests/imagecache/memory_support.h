@@ -10,16 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "support/owned.h"
+
 namespace glinto::test::imagecache {
 
-struct PoolRelease {
-  void operator()(httppool *p) const noexcept { httppool_release(p); }
-};
-using Pool = std::unique_ptr<httppool, PoolRelease>;
-struct CacheRelease {
-  void operator()(staticimagecache *c) const noexcept { staticimagecache_release(c); }
-};
-using MemoryCache = std::unique_ptr<staticimagecache, CacheRelease>;
+using Pool = glinto::Owned<&httppool_release>;
+using MemoryCache = glinto::Owned<&staticimagecache_release>;
 
 struct Result {
   int id = -1;

@@ -9,27 +9,22 @@
 
 #include "model/json_fixture.h"
 #include "model/model.h"
+#include "support/owned.h"
 
 namespace {
 
 using glinto::test::json_fixture;
 using glinto::test::json_text;
 
-template <class T, int32_t (*Release)(T *)>
-struct Releaser {
-  void operator()(T *object) const noexcept { Release(object); }
-};
-using Activity = std::unique_ptr<glintoActivity, Releaser<glintoActivity, glintoActivity_release>>;
-using Composite =
-    std::unique_ptr<glintoActivityComposite, Releaser<glintoActivityComposite, glintoActivityComposite_release>>;
-using Event = std::unique_ptr<glintoEvent, Releaser<glintoEvent, glintoEvent_release>>;
-using EventList = std::unique_ptr<GlintoEventList, Releaser<GlintoEventList, GlintoEventList_release>>;
-using Notification = std::unique_ptr<glintoNotification, Releaser<glintoNotification, glintoNotification_release>>;
-using NotificationList =
-    std::unique_ptr<GlintoNotificationList, Releaser<GlintoNotificationList, GlintoNotificationList_release>>;
-using Context = std::unique_ptr<glintoPhotoContext, Releaser<glintoPhotoContext, glintoPhotoContext_release>>;
-using Group = std::unique_ptr<glintoGroup, Releaser<glintoGroup, glintoGroup_release>>;
-using Array = std::unique_ptr<NArray, Releaser<NArray, NArray_release>>;
+using Activity = glinto::Owned<&glintoActivity_release>;
+using Composite = glinto::Owned<&glintoActivityComposite_release>;
+using Event = glinto::Owned<&glintoEvent_release>;
+using EventList = glinto::Owned<&GlintoEventList_release>;
+using Notification = glinto::Owned<&glintoNotification_release>;
+using NotificationList = glinto::Owned<&GlintoNotificationList_release>;
+using Context = glinto::Owned<&glintoPhotoContext_release>;
+using Group = glinto::Owned<&glintoGroup_release>;
+using Array = glinto::Owned<&NArray_release>;
 
 char *fail_copy(const char *) noexcept { return nullptr; }
 struct FailingCopies {

@@ -8,6 +8,7 @@
 
 #include "model/json_fixture.h"
 #include "model/model.h"
+#include "support/owned.h"
 
 namespace {
 
@@ -17,21 +18,14 @@ using glinto::test::json_text;
 
 uint32_t refs(const void *object) { return static_cast<const nobject *>(object)->refcount; }
 
-template <class T, int32_t (*Release)(T *)>
-struct Releaser {
-  void operator()(T *p) const noexcept { Release(p); }
-};
-template <class T, int32_t (*Release)(T *)>
-using Held = std::unique_ptr<T, Releaser<T, Release>>;
-
-using Comment = Held<glintoComment, glintoComment_release>;
-using CommentList = Held<GlintoCommentList, GlintoCommentList_release>;
-using Tag = Held<glintoTag, glintoTag_release>;
-using TagList = Held<glintoTagList, glintoTagList_release>;
-using Entity = Held<glintoTitleEntity, glintoTitleEntity_release>;
-using ExifList = Held<glintoPhotoExifList, glintoPhotoExifList_release>;
-using PersonList = Held<glintoPersonList, glintoPersonList_release>;
-using Texts = Held<NArray, NArray_release>;
+using Comment = glinto::Owned<&glintoComment_release>;
+using CommentList = glinto::Owned<&GlintoCommentList_release>;
+using Tag = glinto::Owned<&glintoTag_release>;
+using TagList = glinto::Owned<&glintoTagList_release>;
+using Entity = glinto::Owned<&glintoTitleEntity_release>;
+using ExifList = glinto::Owned<&glintoPhotoExifList_release>;
+using PersonList = glinto::Owned<&glintoPersonList_release>;
+using Texts = glinto::Owned<&NArray_release>;
 
 char *fail_copy(const char *) noexcept { return nullptr; }
 struct FailingCopies {

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "common/refused_lock.h"
 #include "model/model.h"
 
 namespace {
@@ -125,6 +126,30 @@ TEST_F(ModelFramework, ObjectSettersRetainAndReleaseOnDestroy) {
   testThing_setOwner(b, nullptr);
   EXPECT_EQ(g_destroyed, 1);
   testThing_release(b);
+  EXPECT_EQ(g_destroyed, 1);
+}
+
+// A reference that cannot be counted is not stored: setter, copy and merge fail instead of
+// holding an object that a later release would destroy under another holder.
+TEST_F(ModelFramework, RefusedRetainStoresNoUncountedReference) {
+  Probe *p = probe();
+  Object<testThing> source(thing("1"));
+  ASSERT_EQ(testThing_setOwner(source.get(), p), 0);
+  Object<testThing> target(thing("1"));
+  Object<testThing> merged(thing("1"));
+  {
+    glinto::test::RefusedLock refused(glinto::test::mutex_of(p));
+    EXPECT_EQ(testThing_setOwner(target.get(), p), -1);
+    EXPECT_EQ(testThing_getOwner(target.get()), nullptr);
+    EXPECT_EQ(testThing_copy(source.get()), nullptr);
+    EXPECT_EQ(merge(merged.get(), source.get()), -1);
+    EXPECT_EQ(testThing_getOwner(merged.get()), nullptr);
+  }
+  EXPECT_EQ(refs(p), 1u);
+  target.reset();
+  merged.reset();
+  EXPECT_EQ(g_destroyed, 0);
+  source.reset();
   EXPECT_EQ(g_destroyed, 1);
 }
 

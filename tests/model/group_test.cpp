@@ -7,20 +7,15 @@
 
 #include "model/json_fixture.h"
 #include "model/model.h"
+#include "support/owned.h"
 
 namespace {
 
 using glinto::test::json_fixture;
 using glinto::test::json_text;
 
-struct GroupDeleter {
-  void operator()(glintoGroup *g) const noexcept { glintoGroup_release(g); }
-};
-using Group = std::unique_ptr<glintoGroup, GroupDeleter>;
-struct GroupListDeleter {
-  void operator()(glintoGroupList *l) const noexcept { glintoGroupList_release(l); }
-};
-using GroupList = std::unique_ptr<glintoGroupList, GroupListDeleter>;
+using Group = glinto::Owned<&glintoGroup_release>;
+using GroupList = glinto::Owned<&glintoGroupList_release>;
 
 char *fail_copy(const char *) noexcept { return nullptr; }
 struct FailingCopies {

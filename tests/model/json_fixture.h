@@ -8,12 +8,11 @@
 #include <memory>
 #include <string>
 
+#include "support/owned.h"
+
 namespace glinto::test {
 
-struct JsonDeleter {
-  void operator()(json_t *value) const noexcept { json_decref(value); }
-};
-using Json = std::unique_ptr<json_t, JsonDeleter>;
+using Json = glinto::OwnedJson;
 
 inline Json json_text(const char *text) {
   json_error_t error;

@@ -5,13 +5,15 @@
 #include <cmath>
 #include <memory>
 
+#include "support/owned.h"
+
 namespace {
 
-using Json = std::unique_ptr<json_t, decltype(&json_decref)>;
+using Json = glinto::OwnedJson;
 
 Json parse(const char *text) {
   json_error_t error;
-  Json value(json_loads(text, 0, &error), json_decref);
+  Json value(json_loads(text, 0, &error));
   EXPECT_TRUE(value) << text << ": " << error.text;
   return value;
 }

@@ -4,20 +4,15 @@
 
 #include "model/json_fixture.h"
 #include "model/model.h"
+#include "support/owned.h"
 
 namespace {
 
 using glinto::test::json_fixture;
 using glinto::test::json_text;
 
-struct PersonDeleter {
-  void operator()(glintoPerson *p) const noexcept { glintoPerson_release(p); }
-};
-using Person = std::unique_ptr<glintoPerson, PersonDeleter>;
-struct ListDeleter {
-  void operator()(glintoPersonList *l) const noexcept { glintoPersonList_release(l); }
-};
-using PersonList = std::unique_ptr<glintoPersonList, ListDeleter>;
+using Person = glinto::Owned<&glintoPerson_release>;
+using PersonList = glinto::Owned<&glintoPersonList_release>;
 
 using IntSet = int32_t (*)(glintoPerson *, int32_t);
 using IntGet = int32_t (*)(const glintoPerson *);

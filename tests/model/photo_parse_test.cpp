@@ -8,6 +8,7 @@
 #include <string>
 
 #include "model/json_fixture.h"
+#include "support/owned.h"
 
 namespace {
 
@@ -15,14 +16,8 @@ using glinto::test::Json;
 using glinto::test::json_fixture;
 using glinto::test::json_text;
 
-struct PhotoDeleter {
-  void operator()(glintoPhoto *p) const noexcept { glintoPhoto_release(p); }
-};
-using Photo = std::unique_ptr<glintoPhoto, PhotoDeleter>;
-struct PhotoListDeleter {
-  void operator()(glintoPhotoList *l) const noexcept { glintoPhotoList_release(l); }
-};
-using PhotoList = std::unique_ptr<glintoPhotoList, PhotoListDeleter>;
+using Photo = glinto::Owned<&glintoPhoto_release>;
+using PhotoList = glinto::Owned<&glintoPhotoList_release>;
 
 uint32_t refs(const void *object) { return static_cast<const nobject *>(object)->refcount; }
 

@@ -7,13 +7,11 @@
 #include <string>
 
 #include "model/model.h"
+#include "support/owned.h"
 
 namespace {
 
-struct PhotoDeleter {
-  void operator()(glintoPhoto *p) const noexcept { glintoPhoto_release(p); }
-};
-using Photo = std::unique_ptr<glintoPhoto, PhotoDeleter>;
+using Photo = glinto::Owned<&glintoPhoto_release>;
 
 uint32_t refs(const void *object) { return static_cast<const nobject *>(object)->refcount; }
 

@@ -9,13 +9,11 @@
 #include <string>
 
 #include "model/json_fixture.h"
+#include "support/owned.h"
 
 namespace {
 
-struct PhotoDeleter {
-  void operator()(glintoPhoto *p) const noexcept { glintoPhoto_release(p); }
-};
-using Photo = std::unique_ptr<glintoPhoto, PhotoDeleter>;
+using Photo = glinto::Owned<&glintoPhoto_release>;
 
 std::string url(const glintoPhoto *photo, int32_t size) {
   char *text = glintoPhoto_url(photo, size);

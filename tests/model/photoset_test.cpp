@@ -8,22 +8,19 @@
 
 #include "model/json_fixture.h"
 #include "model/model.h"
+#include "support/owned.h"
 
 namespace {
 
 using glinto::test::json_fixture;
 using glinto::test::json_text;
 
-template <class T, int32_t (*Release)(T *)>
-struct Releaser {
-  void operator()(T *object) const noexcept { Release(object); }
-};
-using PhotoSet = std::unique_ptr<glintoPhotoSet, Releaser<glintoPhotoSet, glintoPhotoSet_release>>;
-using PhotoSetList = std::unique_ptr<glintoPhotoSetList, Releaser<glintoPhotoSetList, glintoPhotoSetList_release>>;
-using Gallery = std::unique_ptr<glintoGallery, Releaser<glintoGallery, glintoGallery_release>>;
-using GalleryList = std::unique_ptr<glintoGalleryList, Releaser<glintoGalleryList, glintoGalleryList_release>>;
-using Photo = std::unique_ptr<glintoPhoto, Releaser<glintoPhoto, glintoPhoto_release>>;
-using Person = std::unique_ptr<glintoPerson, Releaser<glintoPerson, glintoPerson_release>>;
+using PhotoSet = glinto::Owned<&glintoPhotoSet_release>;
+using PhotoSetList = glinto::Owned<&glintoPhotoSetList_release>;
+using Gallery = glinto::Owned<&glintoGallery_release>;
+using GalleryList = glinto::Owned<&glintoGalleryList_release>;
+using Photo = glinto::Owned<&glintoPhoto_release>;
+using Person = glinto::Owned<&glintoPerson_release>;
 
 char *fail_copy(const char *) noexcept { return nullptr; }
 struct FailingCopies {

@@ -6,20 +6,15 @@
 #include <vector>
 
 #include "model/json_fixture.h"
+#include "support/owned.h"
 
 namespace {
 
 using glinto::test::json_fixture;
 using glinto::test::json_text;
 
-struct CursorDeleter {
-  void operator()(glintoCursor *c) const noexcept { glintoCursor_release(c); }
-};
-using Cursor = std::unique_ptr<glintoCursor, CursorDeleter>;
-struct ErrorListDeleter {
-  void operator()(glintoErrorInfoList *l) const noexcept { glintoErrorInfoList_release(l); }
-};
-using ErrorList = std::unique_ptr<glintoErrorInfoList, ErrorListDeleter>;
+using Cursor = glinto::Owned<&glintoCursor_release>;
+using ErrorList = glinto::Owned<&glintoErrorInfoList_release>;
 
 TEST(Reply, Envelope) {
   auto failed = json_text(R"({"stat": "fail", "code": 98, "message": "Invalid auth token"})");

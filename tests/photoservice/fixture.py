@@ -16,8 +16,8 @@
     svc.arm_fault("reset", path="/services/rest/", count=1, ms=..., bytes=..., status=...)
     svc.reset(), svc.uploads(), svc.upload_bytes(photo_id)
 
-tools/photoservice is put on sys.path, so its modules import by plain names
-(`import oauth`, `import jpeg`).
+tools/photoservice and tools/pyshared are put on sys.path, so their modules import by
+plain names (`import oauth`, `import formdata`).
 """
 import atexit
 import http.client
@@ -33,7 +33,7 @@ import uuid
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 TOOLS = os.path.join(ROOT, "tools")
 SERVICE_DIR = os.path.join(TOOLS, "photoservice")
-for _p in (TOOLS, SERVICE_DIR):
+for _p in (TOOLS, SERVICE_DIR, os.path.join(TOOLS, "pyshared")):
     if _p not in sys.path:
         sys.path.insert(0, _p)
 

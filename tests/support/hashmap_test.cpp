@@ -12,13 +12,11 @@
 #include <vector>
 
 #include "support/lookup3.h"
+#include "support/owned.h"
 
 namespace {
 
-struct MapDeleter {
-  void operator()(Nhashmap *m) const noexcept { Nhashmap_release(m); }
-};
-using Map = std::unique_ptr<Nhashmap, MapDeleter>;
+using Map = glinto::Owned<&Nhashmap_release>;
 
 std::string key_of(const Nhashmap_entry *e) {
   int32_t n = 0;

@@ -8,18 +8,16 @@
 
 #include "common/pattern.h"
 #include "common/subprocess.h"
+#include "support/owned.h"
 #include "upload/upload_fixture.h"
 
 namespace glinto::test {
 namespace {
 
-struct DigestRelease {
-  void operator()(Ndigest *d) const { Ndigest_release(d); }
-};
 
 // The checksum's hex, or empty when there is none.
 std::string file_checksum(const std::string &path) {
-  std::unique_ptr<Ndigest, DigestRelease> digest(Ndigest_create(NDIGEST_MD5));
+  glinto::Owned<&Ndigest_release> digest(Ndigest_create(NDIGEST_MD5));
   if (glintoUploadComputeFileChecksum(path.c_str(), digest.get()) != 1) return {};
   char hex[NDIGEST_MD5_HEX_SIZE];
   return Ndigest_hex(digest.get(), hex) == NDIGEST_MD5_HEX_SIZE ? std::string(hex) : std::string();
@@ -47,7 +45,7 @@ int32_t pieces_close(Nchannel *) { return 0; }
 std::string channel_checksum(Pieces pieces, int64_t length = -1) {
   Nchannel *channel = NchannelInitGeneric("pieces", &pieces, pieces_read, nullptr, nullptr, pieces_close);
   NchannelSetLength(channel, length);
-  std::unique_ptr<Ndigest, DigestRelease> digest(Ndigest_create(NDIGEST_MD5));
+  glinto::Owned<&Ndigest_release> digest(Ndigest_create(NDIGEST_MD5));
   int32_t ok = glintoUploadComputeChannelChecksum(channel, digest.get());
   NchannelRelease(channel);
   char hex[NDIGEST_MD5_HEX_SIZE];

@@ -6,8 +6,8 @@
 #include "cli.h"
 #include "files.h"
 #include "output.h"
-#include "owned.h"
 #include "password.h"
+#include "support/owned.h"
 
 namespace glinto::cli {
 
@@ -40,7 +40,7 @@ void identify(Context &ctx, TokenRecord *record) {
   request = glintoGetPerson(session.env(), nsid, Pending::complete, &profile);
   if (!request) return;
   session.wait(profile, request);
-  Owned<glintoPerson, glintoPerson_release> person(glintoParsePerson(profile.outcome.json.get()));
+  Owned<&glintoPerson_release> person(glintoParsePerson(profile.outcome.json.get()));
   if (const char *name = glintoPerson_getUserName(person.get())) record->username = name;
 }
 
@@ -56,9 +56,12 @@ int run_login(Context &ctx) {
   session.drive([] { return login_result.done; });
   if (!login_result.success) {
     if (!session.last_transfer_error().empty()) {
-      glintoEnv_lock(session.env());
-      std::string host = glintoEnv_getLoginHost(session.env()) ? glintoEnv_getLoginHost(session.env()) : "";
-      glintoEnv_unlock(session.env());
+      std::string host;
+      if (glintoEnv_lock(session.env()) == 0) {
+        const char *name = glintoEnv_getLoginHost(session.env());
+        host = name ? name : "";
+        glintoEnv_unlock(session.env());
+      }
       session.fail_transfer("https://" + host);
     }
     fail_service("login failed: the service did not accept the account name and password for " + account);
@@ -66,7 +69,7 @@ int run_login(Context &ctx) {
   TokenRecord record;
   record.service = ctx.api_endpoint();
   record.account = account;
-  glintoEnv_lock(session.env());
+  if (glintoEnv_lock(session.env()) != 0) fail_service("login: the token pair cannot be read (lock refused)");
   const char *token = glintoEnv_getToken(session.env());
   const char *secret = glintoEnv_getTokenSecret(session.env());
   record.token = token ? token : "";

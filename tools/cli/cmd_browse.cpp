@@ -8,7 +8,7 @@
 #include "browse.h"
 #include "cli.h"
 #include "output.h"
-#include "owned.h"
+#include "support/owned.h"
 
 namespace glinto::cli {
 
@@ -23,7 +23,7 @@ const char *arg(Context &ctx, size_t i) {
 }
 
 void print_paging(const json_t *reply, int32_t type, std::string_view noun) {
-  Owned<glintoCursor, glintoCursor_release> cursor(glintoGetCursorInfo(reply, type));
+  Owned<&glintoCursor_release> cursor(glintoGetCursorInfo(reply, type));
   if (!cursor) return;
   std::string line = paging_line(glintoCursor_getPage(cursor.get()), glintoCursor_getPages(cursor.get()),
                                  glintoCursor_getTotal(cursor.get()), noun);
@@ -52,7 +52,7 @@ std::map<std::string, int64_t> row_upload_dates(const json_t *reply) {
 }
 
 void print_photo_list(const json_t *reply) {
-  Owned<glintoPhotoList, glintoPhotoList_release> list(glintoParsePhotoList(reply));
+  Owned<&glintoPhotoList_release> list(glintoParsePhotoList(reply));
   auto row_dates = row_upload_dates(reply);
   if (!list) fail_service("the reply holds no photo list");
   int32_t n = glintoPhotoList_length(list.get());
@@ -151,7 +151,7 @@ int run_photo(Context &ctx) {
                                   Pending::complete, pending);
       }, &o))
     return kExitOk;
-  Owned<glintoPhoto, glintoPhoto_release> photo(glintoParsePhoto(o.json.get()));
+  Owned<&glintoPhoto_release> photo(glintoParsePhoto(o.json.get()));
   if (!photo) fail_service("the reply holds no photo");
   const glintoPhoto *p = photo.get();
   Fields f;
@@ -186,7 +186,7 @@ int run_photo(Context &ctx) {
   f.add("Original", original);
   f.add("License", glintoPhoto_getLicense(p) > 0 ? std::to_string(glintoPhoto_getLicense(p)) : std::string());
   f.add("Location", clean(place(p)));
-  Owned<glintoTagList, glintoTagList_release> tags(glintoParseTagList(o.json.get()));
+  Owned<&glintoTagList_release> tags(glintoParseTagList(o.json.get()));
   std::string tag_text;
   for (int32_t i = 0; tags && i < glintoTagList_length(tags.get()); ++i) {
     const char *t = glintoTag_getRaw(glintoTagList_get(tags.get(), i));
@@ -194,7 +194,7 @@ int run_photo(Context &ctx) {
     if (t && *t) tag_text += (tag_text.empty() ? "" : " ") + clean(t);
   }
   f.add("Tags", tag_text);
-  NmemString url(glintoPhoto_url(p, 1024));
+  OwnedText url(glintoPhoto_url(p, 1024));
   f.add("Image", url ? clean(url.get()) : std::string());
   f.print();
   return kExitOk;
@@ -206,7 +206,7 @@ int run_person(Context &ctx) {
         return glintoGetPerson(env, arg(ctx, 0), Pending::complete, pending);
       }, &o))
     return kExitOk;
-  Owned<glintoPerson, glintoPerson_release> person(glintoParsePerson(o.json.get()));
+  Owned<&glintoPerson_release> person(glintoParsePerson(o.json.get()));
   if (!person) fail_service("the reply holds no person");
   const glintoPerson *p = person.get();
   Fields f;
@@ -238,7 +238,7 @@ int run_sets(Context &ctx) {
         return glintoPhotoSets(env, arg(ctx, 0), page, per_page, Pending::complete, pending);
       }, &o))
     return kExitOk;
-  Owned<glintoPhotoSetList, glintoPhotoSetList_release> list(glintoParsePhotoSetList(o.json.get()));
+  Owned<&glintoPhotoSetList_release> list(glintoParsePhotoSetList(o.json.get()));
   if (!list) fail_service("the reply holds no photoset list");
   int32_t n = glintoPhotoSetList_length(list.get());
   if (n == 0) {
@@ -266,7 +266,7 @@ int run_comments(Context &ctx) {
         return glintoGetComments(env, arg(ctx, 0), nullptr, nullptr, page, per_page, Pending::complete, pending);
       }, &o))
     return kExitOk;
-  Owned<GlintoCommentList, GlintoCommentList_release> list(glintoGetCommentList(o.json.get()));
+  Owned<&GlintoCommentList_release> list(glintoGetCommentList(o.json.get()));
   int32_t n = list ? GlintoCommentList_length(list.get()) : 0;
   if (n == 0) {
     std::printf("no comments\n");
@@ -285,7 +285,7 @@ int run_comments(Context &ctx) {
 }
 
 void print_people(const json_t *reply) {
-  Owned<glintoPersonList, glintoPersonList_release> list(glintoParsePersonList(reply));
+  Owned<&glintoPersonList_release> list(glintoParsePersonList(reply));
   int32_t n = list ? glintoPersonList_length(list.get()) : 0;
   if (n == 0) {
     std::printf("no one\n");
@@ -322,7 +322,7 @@ int run_groups(Context &ctx) {
         return glintoGetGroups(env, arg(ctx, 0), page, per_page, Pending::complete, pending);
       }, &o))
     return kExitOk;
-  Owned<glintoGroupList, glintoGroupList_release> list(glintoParseGroupList(o.json.get()));
+  Owned<&glintoGroupList_release> list(glintoParseGroupList(o.json.get()));
   int32_t n = list ? glintoGroupList_length(list.get()) : 0;
   if (n == 0) {
     std::printf("no groups\n");

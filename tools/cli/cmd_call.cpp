@@ -6,14 +6,11 @@
 #include "cli.h"
 #include "commands.h"
 #include "output.h"
+#include "support/owned.h"
 
 namespace glinto::cli {
 
 namespace {
-
-struct ParamsDeleter {
-  void operator()(urlparams *p) const { urlparams_release(p); }
-};
 
 void print_telemetry(const Telemetry &t) {
   if (!t.present) return;
@@ -28,7 +25,7 @@ void print_telemetry(const Telemetry &t) {
 int run_call(Context &ctx) {
   const auto &words = ctx.args.positional();
   const std::string &method = words[0];
-  std::unique_ptr<urlparams, ParamsDeleter> params(urlparams_create());
+  Owned<&urlparams_release> params(urlparams_create());
   if (!params) throw std::bad_alloc();
   for (size_t i = 1; i < words.size(); ++i) {
     size_t eq = words[i].find('=');

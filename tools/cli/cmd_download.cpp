@@ -9,8 +9,8 @@
 #include "cli.h"
 #include "files.h"
 #include "output.h"
-#include "owned.h"
 #include "progress.h"
+#include "support/owned.h"
 
 namespace glinto::cli {
 
@@ -52,9 +52,9 @@ void download_one(Context &ctx, const Download &d, int32_t size, const std::stri
     return glintoPhotoGetInfo(env, d.id.c_str(), secret.empty() ? nullptr : secret.c_str(), nullptr, nullptr,
                               Pending::complete, pending);
   }, &info);
-  Owned<glintoPhoto, glintoPhoto_release> photo(glintoParsePhoto(info.json.get()));
+  Owned<&glintoPhoto_release> photo(glintoParsePhoto(info.json.get()));
   if (!photo) fail_service("the reply holds no photo " + d.id);
-  NmemString url(glintoPhoto_url(photo.get(), size));
+  OwnedText url(glintoPhoto_url(photo.get(), size));
   if (!url) fail_service("photo " + d.id + " has no image address");
 
   Session &session = ctx.session();

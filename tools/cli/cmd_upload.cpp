@@ -12,11 +12,11 @@
 #include "browse.h"
 #include "cli.h"
 #include "output.h"
-#include "owned.h"
 #include "progress.h"
 #include "resumable.h"
 #include "signals.h"
 #include "upload_reply.h"
+#include "support/owned.h"
 
 namespace glinto::cli {
 
@@ -27,7 +27,7 @@ constexpr int64_t kMaxUpload = 2147483647;
 // The MD5 content checksum as lower-case hex; empty when the file has none (a JPEG cut
 // short or with broken markers).
 std::string content_checksum(const std::string &path) {
-  Owned<Ndigest, Ndigest_release> digest(Ndigest_create(NDIGEST_MD5));
+  Owned<&Ndigest_release> digest(Ndigest_create(NDIGEST_MD5));
   if (!digest) throw std::bad_alloc();
   if (glintoUploadComputeFileChecksum(path.c_str(), digest.get()) != 1) return {};
   char hex[NDIGEST_MD5_HEX_SIZE];
@@ -80,7 +80,7 @@ std::string wait_for_ticket(Context &ctx, const std::string &ticket) {
     fetch(ctx, "the ticket check", [&](glintoEnv *env, Pending *pending) {
       return glintoGetUploadTickets(env, ticket.c_str(), Pending::complete, pending);
     }, &o);
-    Owned<glintoUploadTicketList, glintoUploadTicketList_release> list(glintoParseUploadTicketList(o.json.get()));
+    Owned<&glintoUploadTicketList_release> list(glintoParseUploadTicketList(o.json.get()));
     const glintoUploadTicket *t = list ? glintoUploadTicketList_get(list.get(), 0) : nullptr;
     if (!t || glintoUploadTicket_getInvalid(t) == 1) fail_service("the service does not know ticket " + ticket);
     if (glintoUploadTicket_getStatus(t) == 2) fail_service("the service could not process the upload (ticket " + ticket + ")");

@@ -13,9 +13,9 @@ namespace glinto::cli {
 
 namespace {
 
-JsonPtr decode(const std::string &body) {
+OwnedJson decode(const std::string &body) {
   json_error_t error;
-  return JsonPtr(body.empty() ? nullptr : json_loadb(body.data(), body.size(), 0, &error));
+  return OwnedJson(body.empty() ? nullptr : json_loadb(body.data(), body.size(), 0, &error));
 }
 
 std::string service_message(const json_t *reply, int32_t code) {
@@ -54,7 +54,7 @@ std::string send_resumable(Context &ctx, const ResumableUpload &u, Progress &pro
       "the resumable upload");
   session.wait(start, request);
   session.check_transfer(start.outcome);
-  JsonPtr started = decode(start.outcome.body);
+  OwnedJson started = decode(start.outcome.body);
   if (!ok_reply(start.outcome, started.get()))
     fail_service("the service refused to start the upload: " + service_message(started.get(), start.outcome.code));
   const json_t *upload = json_object_get(started.get(), "upload");
@@ -88,7 +88,7 @@ std::string send_resumable(Context &ctx, const ResumableUpload &u, Progress &pro
         }
       } else {
         session.check_transfer(o);  // cancelled, unreadable file
-        JsonPtr reply = decode(o.body);
+        OwnedJson reply = decode(o.body);
         if (ok_reply(o, reply.get())) {
           const json_t *state = json_object_get(reply.get(), "upload");
           if (JSON_getGenericInteger(state, "complete", 0) == 1) {

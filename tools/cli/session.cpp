@@ -28,19 +28,21 @@ LogCapture &log_capture() {
   return capture;
 }
 
+// A line that arrives while the lock is refused is dropped: a sink has no result.
 void log_sink(int32_t, const char *tag, const char *message, void *) noexcept {
   LogCapture &capture = log_capture();
-  std::lock_guard lock(capture.mutex);
-  if (message) {
-    static const char prefix[] = "cURL error: ";
-    if (std::strncmp(message, prefix, sizeof prefix - 1) == 0) {
-      try {
-        capture.transfer_error = message + sizeof prefix - 1;
-      } catch (...) {
+  (void)with_lock(capture.mutex, [&]() noexcept {
+    if (message) {
+      static const char prefix[] = "cURL error: ";
+      if (std::strncmp(message, prefix, sizeof prefix - 1) == 0) {
+        try {
+          capture.transfer_error = message + sizeof prefix - 1;
+        } catch (...) {
+        }
       }
     }
-  }
-  if (capture.verbose) std::fprintf(stderr, "glinto: library: %s: %s\n", tag ? tag : "", message ? message : "");
+    if (capture.verbose) std::fprintf(stderr, "glinto: library: %s: %s\n", tag ? tag : "", message ? message : "");
+  });
 }
 
 void apply_proxy(const std::string &spec) {
@@ -160,7 +162,11 @@ Session::Session(const Settings &settings, const std::optional<TokenRecord> &tok
   env_ = glintoEnv_create();
   if (!env_) fail_usage("cannot create the client environment (out of memory?)");
   auto opt = [](const std::string &s) { return s.empty() ? nullptr : s.c_str(); };
-  glintoEnv_lock(env_);
+  if (glintoEnv_lock(env_) != 0) {
+    glintoEnv_release(env_);
+    env_ = nullptr;
+    fail_usage("cannot configure the client environment");
+  }
   int32_t failed = 0;
   failed |= glintoEnv_setApiEndpoint(env_, opt(settings.api));
   failed |= glintoEnv_setUploadEndpoint(env_, opt(settings.upload));

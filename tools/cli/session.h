@@ -14,14 +14,10 @@
 #include <glinto/glinto.h>
 
 #include "config.h"
+#include "support/owned.h"
 #include "tokens.h"
 
 namespace glinto::cli {
-
-struct JsonDeleter {
-  void operator()(json_t *value) const { json_decref(value); }
-};
-using JsonPtr = std::unique_ptr<json_t, JsonDeleter>;
 
 struct Telemetry {
   bool present = false;
@@ -34,7 +30,7 @@ struct Outcome {
   int32_t status = -1;
   int32_t code = -1;
   bool from_cache = false;
-  JsonPtr json;       // the decoded reply (API calls)
+  OwnedJson json;     // the decoded reply (API calls)
   std::string body;   // the raw body
   std::string url;
   std::vector<std::string> headers;  // when the request collected them

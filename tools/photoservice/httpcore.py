@@ -3,6 +3,7 @@ url-encoded and multipart bodies, chunked uploads), replies that always carry
 Content-Length, the request log and the faults a test asked for."""
 import itertools
 import json
+import os
 import re
 import socket
 import ssl
@@ -16,20 +17,17 @@ import faults
 import oauth
 import state
 
+_SHARED = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "pyshared")
+if _SHARED not in sys.path:
+    sys.path.insert(0, _SHARED)
+import formdata  # noqa: E402  (tools/pyshared, shared with the engine's test server)
+
 _connection_ids = itertools.count(1)
 REDACTED = ("passwd",)
 
 
 class BadRequest(Exception):
     pass
-
-
-class FilePart:
-    def __init__(self, name, filename, content_type, data):
-        self.name = name
-        self.filename = filename
-        self.content_type = content_type
-        self.data = data
 
 
 class Request:
@@ -58,32 +56,15 @@ class Request:
         self.pairs = self.query_pairs + self.form_pairs
 
     def _parse_multipart(self, ctype):
-        m = re.search(r'boundary="?([^";]+)"?', ctype, re.I)
-        if not m:
-            raise BadRequest("multipart body without boundary")
-        delim = b"--" + m.group(1).encode("latin-1")
-        chunks = self.body.split(delim)
-        if len(chunks) < 2 or not chunks[-1].startswith(b"--"):
-            raise BadRequest("multipart body without closing boundary")
-        for chunk in chunks[1:-1]:
-            if not chunk.startswith(b"\r\n") or not chunk.endswith(b"\r\n"):
-                raise BadRequest("malformed multipart part")
-            head, sep, data = chunk[2:-2].partition(b"\r\n\r\n")
-            if not sep:
-                raise BadRequest("malformed multipart part")
-            fields = {}
-            for line in head.decode("utf-8", "surrogateescape").split("\r\n"):
-                k, _, v = line.partition(":")
-                fields[k.strip().lower()] = v.strip()
-            disp = fields.get("content-disposition", "")
-            name = _disposition_param(disp, "name")
-            filename = _disposition_param(disp, "filename")
-            if name is None:
-                raise BadRequest("multipart part without a name")
-            if filename is not None:
-                self.files[name] = FilePart(name, filename, fields.get("content-type"), data)
+        try:
+            parts = formdata.parse(self.body, ctype)
+        except formdata.MultipartError as e:
+            raise BadRequest(str(e))
+        for part in parts:
+            if part.filename is not None:
+                self.files[part.name] = part
             else:
-                self.form_pairs.append((name, data.decode("utf-8", "surrogateescape")))
+                self.form_pairs.append((part.name, part.data.decode("utf-8", "surrogateescape")))
 
     def signature_variants(self):
         """A multipart form cannot carry a field without a value; the client signs
@@ -102,14 +83,6 @@ class Request:
     def params(self):
         """Parameters as a dict, the last of a repeated name winning."""
         return {k: (v if v is not None else "") for k, v in self.pairs}
-
-
-def _disposition_param(disp, name):
-    m = re.search(r'(?:^|;)\s*%s="((?:[^"\\]|\\.)*)"' % name, disp)
-    if m:
-        return re.sub(r"\\(.)", r"\1", m.group(1))
-    m = re.search(r'(?:^|;)\s*%s=([^;\s]+)' % name, disp)
-    return m.group(1) if m else None
 
 
 class Response:

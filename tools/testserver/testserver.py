@@ -58,6 +58,9 @@ import time
 import urllib.parse
 import zlib
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "pyshared"))
+import formdata  # noqa: E402  (tools/pyshared, shared with the photo service)
+
 PATTERN_BLOCK = 65536
 MAX_TEXT_ECHO = 1 << 20          # body text is echoed up to this size
 MAX_PARSED_BODY = 256 << 20      # bodies up to this size are kept for form/multipart parsing
@@ -170,60 +173,21 @@ class ConnectionGone(Exception):
 
 
 def parse_multipart(body, content_type):
-    """Splits a multipart/form-data body into its parts (RFC 7578)."""
-    params = parse_header_params(content_type)
-    boundary = params.get("boundary")
-    if not boundary:
+    """The parts of a multipart/form-data body as /echo reports them; None without a boundary."""
+    try:
+        parts = formdata.parse(body, content_type, strict=False, errors="replace")
+    except formdata.MultipartError:
         return None
-    delimiter = b"--" + boundary.encode("latin-1")
-    parts = []
-    segments = body.split(delimiter)
-    # segments[0] is the preamble; the segment after the closing delimiter starts with "--".
-    for segment in segments[1:]:
-        if segment.startswith(b"--"):
-            break
-        if segment.startswith(b"\r\n"):
-            segment = segment[2:]
-        if segment.endswith(b"\r\n"):
-            segment = segment[:-2]
-        head, sep, content = segment.partition(b"\r\n\r\n")
-        if not sep:
-            continue
-        headers = {}
-        for line in head.split(b"\r\n"):
-            name, _, value = line.decode("latin-1").partition(":")
-            headers[name.strip().lower()] = value.strip()
-        disposition = parse_header_params(headers.get("content-disposition", ""))
-        part = {
-            "name": disposition.get("name"),
-            "filename": disposition.get("filename"),
-            "content_type": headers.get("content-type"),
-            "size": len(content),
-            "sha1": hashlib.sha1(content).hexdigest(),
-            "value": None,
-        }
-        if part["filename"] is None:
+    out = []
+    for part in parts:
+        value = None
+        if part.filename is None:
             try:
-                part["value"] = content.decode("utf-8")
+                value = part.data.decode("utf-8")
             except UnicodeDecodeError:
                 pass
-        parts.append(part)
-    return parts
-
-
-def parse_header_params(value):
-    """'form-data; name="a"; filename="b"' -> {"": "form-data", "name": "a", "filename": "b"}."""
-    out = {}
-    items = value.split(";")
-    out[""] = items[0].strip().lower()
-    for item in items[1:]:
-        key, sep, val = item.strip().partition("=")
-        if not sep:
-            continue
-        val = val.strip()
-        if len(val) >= 2 and val[0] == '"' and val[-1] == '"':
-            val = val[1:-1].replace('\\"', '"').replace("\\\\", "\\")
-        out[key.strip().lower()] = val
+        out.append({"name": part.name, "filename": part.filename, "content_type": part.content_type,
+                    "size": len(part.data), "sha1": hashlib.sha1(part.data).hexdigest(), "value": value})
     return out
 
 
@@ -374,6 +338,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
             "body_md5": None,
             "body_complete": False,
             "body_kept": False,
+            "response_sent": False,
         }
         if not self.is_control():
             self.server.log.add(self.entry)
@@ -620,6 +585,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def respond(self, status, body, extra_headers):
         try:
             self._respond(status, body, extra_headers)
+            self.wfile.flush()
+            if self.entry is not None:
+                self.entry["response_sent"] = True
         except ConnectionGone:
             self.close_connection = True
         except (ConnectionError, BrokenPipeError, ssl.SSLError, OSError):

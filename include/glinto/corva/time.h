@@ -10,7 +10,8 @@ GLINTO_BEGIN_DECLS
 #define NTIME_REALTIME 0
 #define NTIME_MONOTONIC 1
 
-/* One-time start-up of the support library (seeds the random generator); returns 1. */
+/* One-time start-up of the support library (seeds the random generator); returns 1, or -1
+ * when its lock is refused (the start-up is tried again at the next call). */
 GLINTO_API int32_t Corva_init(void) GLINTO_NOEXCEPT;
 
 GLINTO_API int32_t Ntime_init(void) GLINTO_NOEXCEPT;
@@ -19,11 +20,14 @@ GLINTO_API uint64_t Ntime(int32_t clock) GLINTO_NOEXCEPT;
 /* Whole seconds since 1970. */
 GLINTO_API uint64_t Ntime_epoch(void) GLINTO_NOEXCEPT;
 
-/* Seeds the generator from the kernel's random device, the process id and the clock; 0. */
+/* Seeds the generator from the kernel's random device, the process id and the clock; 0, or
+ * -1 when the generator's lock is refused. */
 GLINTO_API int32_t Nrandom_init(void) GLINTO_NOEXCEPT;
-/* The next value of the 48-bit generator (lrand48's sequence): 0 to 2^31 - 1. Safe from any thread. */
+/* The next value of the 48-bit generator (lrand48's sequence): 0 to 2^31 - 1, or -1 when the
+ * generator's lock is refused. Safe from any thread. */
 GLINTO_API int32_t Nrandom(void) GLINTO_NOEXCEPT;
-/* Fills size - 1 random lowercase hex digits and a NUL; 0, or -1 for a null buffer. */
+/* Fills size - 1 random lowercase hex digits and a NUL; 0, or -1 for a null buffer or a
+ * refused draw (the buffer then holds the empty string). */
 GLINTO_API int32_t Nrandom_hexstring(char *buffer, int32_t size) GLINTO_NOEXCEPT;
 
 GLINTO_END_DECLS

@@ -12,7 +12,9 @@ typedef struct httppoollooper httppoollooper;
 
 /* Null when the structure or its wake-up pipe cannot be made. */
 GLINTO_API httppoollooper *httppoollooper_create(void) GLINTO_NOEXCEPT;
-/* Stops a thread that still runs, then frees the looper; 0. */
+/* Stops a thread that still runs, then frees the looper; 0. -1 from a completion callback
+ * of the looper itself, or when its thread cannot be stopped (a refused lock): the looper
+ * is kept then. */
 GLINTO_API int32_t httppoollooper_release(httppoollooper *looper) GLINTO_NOEXCEPT;
 /* A pool belongs to one looper at most; 0, or -1. Changes take effect at the next start. */
 GLINTO_API int32_t httppoollooper_addPool(httppoollooper *looper, httppool *pool) GLINTO_NOEXCEPT;

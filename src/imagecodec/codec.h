@@ -91,8 +91,8 @@ struct Decoded {
 // The image's own size from its header, without decoding it.
 Status probe_jpeg(std::span<const uint8_t> bytes, int32_t *width, int32_t *height) noexcept;
 Status probe_png(std::span<const uint8_t> bytes, int32_t *width, int32_t *height) noexcept;
-// Decodes at the smallest DCT scale whose size is at least needWidth x needHeight
-// (0 means any); full size when none is.
+// Decodes at the smallest DCT scale of 1/1, 1/2, 1/4 and 1/8 whose size is at least
+// needWidth x needHeight (a 0 side sets no minimum).
 Status decode_jpeg(std::span<const uint8_t> bytes, int32_t needWidth, int32_t needHeight, Decoded *out) noexcept;
 Status decode_png(std::span<const uint8_t> bytes, Decoded *out) noexcept;
 

@@ -29,18 +29,21 @@ Status read_header(tjhandle handle, std::span<const uint8_t> bytes, Header *head
   if (tjDecompressHeader3(handle, bytes.data(), bytes.size(), &header->width, &header->height, &subsampling,
                           &header->colorspace) != 0)
     return Status::damaged;
-  if (header->width <= 0 || header->height <= 0) return Status::bad_size;
+  // Tables without a frame pass the header call with no size: there is no image.
+  if (header->width <= 0 || header->height <= 0) return Status::damaged;
   return Status::ok;
 }
 
-// The smallest factor no larger than 1 that keeps both sides at or above the need.
+// The smallest factor that keeps both sides at or above the need, among 1/1, 1/2, 1/4 and
+// 1/8: the others (3/8, 5/8 ...) go through slower IDCTs, and from 5/8 up they decode
+// slower than full size (see bench/imagecodec_bench.cpp).
 Scale pick_scale(int width, int height, int needWidth, int needHeight) noexcept {
   int count = 0;
   tjscalingfactor *factors = tjGetScalingFactors(&count);
   Scale best;
   for (int i = 0; factors && i < count; i++) {
     const tjscalingfactor f = factors[i];
-    if (f.num <= 0 || f.denom <= 0 || f.num > f.denom) continue;
+    if (f.num != 1 || f.denom < 1) continue;
     if (TJSCALED(width, f) < needWidth || TJSCALED(height, f) < needHeight) continue;
     if (int64_t{f.num} * best.denom < int64_t{best.num} * f.denom) best = {f.num, f.denom};
   }

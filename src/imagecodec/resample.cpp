@@ -76,12 +76,15 @@ Premultiplied premultiply(uint32_t argb) noexcept {
   return {(argb & 0xFF) * k, ((argb >> 8) & 0xFF) * k, ((argb >> 16) & 0xFF) * k, a};
 }
 
+// Rounds a value already clamped to [0, 255]; cheaper than lround, a library call.
+uint32_t to_byte(float v) noexcept { return static_cast<uint32_t>(v + 0.5f); }
+
 uint32_t unpremultiply(const Premultiplied &p) noexcept {
   const float a = std::clamp(p.a, 0.0f, 255.0f);
-  const auto alpha = static_cast<uint32_t>(std::lround(a));
+  const uint32_t alpha = to_byte(a);
   if (alpha == 0) return 0;
   const float k = 255.0f / a;
-  auto channel = [k](float v) { return static_cast<uint32_t>(std::lround(std::clamp(v * k, 0.0f, 255.0f))); };
+  auto channel = [k](float v) { return to_byte(std::clamp(v * k, 0.0f, 255.0f)); };
   return alpha << 24 | channel(p.r) << 16 | channel(p.g) << 8 | channel(p.b);
 }
 

@@ -62,6 +62,7 @@ int read_header(PngJob *job) {
   png_structp png = job->png;
   png_set_read_fn(png, job, read_bytes);
   png_set_chunk_malloc_max(png, 8u << 20);
+  png_set_user_limits(png, 0x7FFFFFFF, 0x7FFFFFFF);  // the caller's pixel cap is the limit
   png_read_info(png, job->info);
   const int depth = png_get_bit_depth(png, job->info);
   const int color = png_get_color_type(png, job->info);

@@ -89,6 +89,7 @@ int write_png(PngWrite *w) {
   if (setjmp(png_jmpbuf(w->png))) return -1;
   const PngSpec &s = *w->spec;
   png_set_write_fn(w->png, w->out, append, flush);
+  png_set_user_limits(w->png, 0x7FFFFFFF, 0x7FFFFFFF);
   png_set_IHDR(w->png, w->info, s.width, s.height, s.bitDepth, s.colorType,
                s.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);

@@ -118,6 +118,11 @@ std::vector<PngCase> cases() {
                      return argb(x == y ? 0 : 255, v, v, v);
                    }});
   }
+  // Wider than libpng's default limit of a million: the decoder's pixel cap rules instead.
+  PngCase wide = gray(1);
+  wide.spec.width = 2'000'000;
+  wide.spec.height = 1;
+  out.push_back(wide);
   return out;
 }
 

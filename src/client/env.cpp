@@ -1,7 +1,7 @@
 // The environment's life: creation with its looper and pools, running, release.
 #include "client/env.h"
 
-#include "http/looper.h"
+#include "http/http.h"
 #include "support/log.h"
 
 namespace glinto::client {

@@ -34,6 +34,8 @@ using RequestPtr = std::unique_ptr<httprequest, RequestRelease>;
 // A copy made with the library's allocator; null for null (and when memory runs out).
 OwnedString copy_string(const char *text) noexcept;
 
+class PhotoCacheFront;  // client/photos.h
+
 }  // namespace glinto::client
 
 struct glintoEnv {
@@ -44,8 +46,7 @@ struct glintoEnv {
 
   // The photo caches, attached by the photo-cache code together with the function
   // that releases them (called after the pools, which may still consult them).
-  void *photoMemCache = nullptr;
-  void *photoDiskCache = nullptr;
+  glinto::client::PhotoCacheFront *photoCacheFront = nullptr;
   void (*releasePhotoCaches)(glintoEnv *env) = nullptr;
 
   // Guarded by mutex.

@@ -19,11 +19,11 @@ std::mutex &front_mutex() {
   return mutex;
 }
 
-PhotoCacheFront *front_of(const glintoEnv *env) noexcept { return static_cast<PhotoCacheFront *>(env->photoMemCache); }
+PhotoCacheFront *front_of(const glintoEnv *env) noexcept { return env->photoCacheFront; }
 
 void release_front(glintoEnv *env) noexcept {
   std::unique_ptr<PhotoCacheFront> front(front_of(env));
-  env->photoMemCache = nullptr;
+  env->photoCacheFront = nullptr;
 }
 
 // Both levels: a request that skips the memory lookup can still be downloading into the disk cache.
@@ -128,7 +128,7 @@ GLINTO_API int32_t glintoEnv_enablePhotoCache(glintoEnv *env, int32_t memoryByte
     if (!front) {
       auto made = std::make_unique<PhotoCacheFront>();
       front = made.release();
-      env->photoMemCache = front;
+      env->photoCacheFront = front;
       env->releasePhotoCaches = glinto::client::release_front;
     }
     int32_t result = 0;

@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "http/http.h"  // looper_on_own_thread, which other layers use
+
 namespace tidewire {
 
 constexpr char kLooperLogTag[] = "tidewire::httppoollooper";
@@ -52,11 +54,3 @@ struct httppoollooper {
   std::vector<pollfd> fds;           // thread only
   std::vector<httppool *> fdOwners;  // thread only: the pool of each fds entry after the pipe
 };
-
-namespace tidewire {
-
-// True on the looper's own thread (inside a completion callback), which can neither
-// wait for nor free the looper.
-bool looper_on_own_thread(const httppoollooper *looper) noexcept;
-
-}  // namespace tidewire

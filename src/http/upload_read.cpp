@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "http/http.h"
 #include "http/request.h"
 #include "support/log.h"
 
@@ -57,4 +58,10 @@ extern "C" GLINTO_API int32_t httprequest_setUploadFile(httprequest *request, co
     request->uploadChannelOwned = owned ? 1 : 0;
   }
   return 0;
+}
+
+void tidewire::request_forget_upload(httprequest *request) noexcept {
+  if (!request) return;
+  request->uploadChannelOwned = 0;  // so that clearing the source does not release it
+  httprequest_setUploadFile(request, nullptr, nullptr, nullptr, 0);
 }

@@ -1,10 +1,10 @@
 // The activity feed: items with their owners and photos, each photo with its comments,
 // faves and sharing services. Any malformed item fails the whole reply.
-#include <glinto/client/json.h>
 #include <glinto/model/activity.h>
 #include <glinto/model/annotations.h>
 #include <glinto/model/records.h>
 
+#include "json/members.h"
 #include "model/model.h"
 
 namespace {

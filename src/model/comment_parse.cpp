@@ -1,8 +1,8 @@
 // Comments from replies: one comment with its author, comment arrays and the
 // comment-list reply.
-#include <glinto/client/json.h>
 #include <glinto/model/annotations.h>
 
+#include "json/members.h"
 #include "model/model.h"
 #include "model/photo_owner.h"
 

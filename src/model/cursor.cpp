@@ -1,7 +1,7 @@
 // Paging of list replies: the smallest model type, and the worked example of model.h.
-#include <glinto/client/json.h>
 #include <glinto/model/reply.h>
 
+#include "json/members.h"
 #include "model/model.h"
 
 #define GLINTO_MODEL_T glintoCursor

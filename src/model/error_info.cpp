@@ -1,7 +1,7 @@
 // Per-item errors of batch replies.
-#include <glinto/client/json.h>
 #include <glinto/model/reply.h>
 
+#include "json/members.h"
 #include "model/model.h"
 
 #define GLINTO_MODEL_T glintoErrorInfo

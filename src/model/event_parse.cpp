@@ -1,7 +1,7 @@
 // Events from the "activity" object of a notification item.
-#include <glinto/client/json.h>
 #include <glinto/model/activity.h>
 
+#include "json/members.h"
 #include "model/model.h"
 
 extern "C" {

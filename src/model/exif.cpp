@@ -1,7 +1,7 @@
 // One EXIF entry of a photo, and the EXIF reply.
-#include <glinto/client/json.h>
 #include <glinto/model/annotations.h>
 
+#include "json/members.h"
 #include "model/model.h"
 
 #define GLINTO_MODEL_T glintoPhotoExif

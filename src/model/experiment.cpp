@@ -1,7 +1,7 @@
 // The experiments assigned to the user: whether the app shows ads.
-#include <glinto/client/json.h>
 #include <glinto/model/records.h>
 
+#include "json/members.h"
 #include "model/model.h"
 
 #define GLINTO_MODEL_T glintoExperiment

@@ -1,7 +1,7 @@
 // Galleries from the gallery-info and gallery-list replies.
-#include <glinto/client/json.h>
 #include <glinto/model/photoset.h>
 
+#include "json/members.h"
 #include "model/model.h"
 
 namespace {

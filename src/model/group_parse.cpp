@@ -1,9 +1,9 @@
 // Groups from list replies (compact rows, loosely typed) and from the group-info reply
 // (texts and counts wrapped under "_content").
-#include <glinto/client/json.h>
 #include <glinto/model/group.h>
 #include <glinto/model/photo.h>
 
+#include "json/members.h"
 #include "model/model.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Places, and the geocode-suggestion reply.
-#include <glinto/client/json.h>
 #include <glinto/model/records.h>
 
+#include "json/members.h"
 #include "model/model.h"
 
 #define GLINTO_MODEL_T glintoLocation

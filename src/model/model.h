@@ -60,7 +60,7 @@
 //    (the photo's larger pair of dimensions) applied to them afterwards.
 //
 // 5. Parsers take `const json_t *` (borrowed) and return fresh objects or lists;
-//    read members with the JSON_* helpers and store through the exported setters.
+//    read members with the JSON_* helpers (json/members.h) and store through the exported setters.
 //    Hold partial results in Object<T> / List so that every early return frees them.
 //
 // Counting rule (nobject): a fresh object has count 0 and belongs to its creator; a

@@ -1,9 +1,9 @@
 // Notifications from the notification reply: one per item, or one per invitation.
-#include <glinto/client/json.h>
 #include <glinto/model/activity.h>
 
 #include <cstring>
 
+#include "json/members.h"
 #include "model/model.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // Persons from replies: one person object, the "user" of a login reply, and the
 // people, contact and member lists.
-#include <glinto/client/json.h>
 #include <glinto/model/person.h>
 
+#include "json/members.h"
 #include "model/model.h"
 
 namespace {

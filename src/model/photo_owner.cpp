@@ -1,6 +1,6 @@
 #include "model/photo_owner.h"
 
-#include <glinto/client/json.h>
+#include "json/members.h"
 
 namespace glinto::model {
 

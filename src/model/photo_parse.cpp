@@ -5,11 +5,11 @@
 // "sizes" as a text), as the photo-info reply (nested owner, visibility, dates,
 // editability and usage objects, "sizes" as an object) and inside feeds, so every
 // field has its fallbacks and stays at its value when not given.
-#include <glinto/client/json.h>
 #include <glinto/model/photo.h>
 
 #include <string_view>
 
+#include "json/members.h"
 #include "model/model.h"
 #include "model/photo_owner.h"
 

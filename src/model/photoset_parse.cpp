@@ -1,9 +1,9 @@
 // Photosets from list rows, the photoset-info reply and photoset lists.
-#include <glinto/client/json.h>
 #include <glinto/model/person.h>
 #include <glinto/model/photo.h>
 #include <glinto/model/photoset.h>
 
+#include "json/members.h"
 #include "model/model.h"
 
 namespace {

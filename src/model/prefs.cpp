@@ -1,7 +1,7 @@
 // The user's preferences: geo permissions, default privacy, safety level, safe search.
-#include <glinto/client/json.h>
 #include <glinto/model/records.h>
 
+#include "json/members.h"
 #include "model/model.h"
 
 #define GLINTO_MODEL_T glintoUserPrefsGeoPerms

@@ -1,6 +1,7 @@
 // The envelope of every reply, and the replies that carry a single value.
-#include <glinto/client/json.h>
 #include <glinto/model/reply.h>
+
+#include "json/members.h"
 
 extern "C" {
 

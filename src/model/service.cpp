@@ -1,9 +1,9 @@
 // External sharing services, from the services reply and from a photo's "sharing".
-#include <glinto/client/json.h>
 #include <glinto/model/records.h>
 
 #include <cstring>
 
+#include "json/members.h"
 #include "model/model.h"
 
 #define GLINTO_MODEL_T glintoService

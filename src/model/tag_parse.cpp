@@ -1,10 +1,10 @@
 // Tags from replies. A photo's tags name their author as "author"/"authorname" and
 // their id as "id"; a member's tag list uses the "tag_creator_*" and "full_tag_id"
 // forms.
-#include <glinto/client/json.h>
 #include <glinto/corva/memory.h>
 #include <glinto/model/annotations.h>
 
+#include "json/members.h"
 #include "model/model.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Tickets of asynchronous uploads, from the ticket-check reply.
-#include <glinto/client/json.h>
 #include <glinto/model/records.h>
 
+#include "json/members.h"
 #include "model/model.h"
 
 #define GLINTO_MODEL_T glintoUploadTicket

@@ -1,7 +1,7 @@
 // A video's processing state, and its playable streams.
-#include <glinto/client/json.h>
 #include <glinto/model/records.h>
 
+#include "json/members.h"
 #include "model/model.h"
 
 #define GLINTO_MODEL_T glintoVideoInfo

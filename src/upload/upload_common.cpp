@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "http/request.h"
+#include "http/http.h"
 #include "support/log.h"
 
 namespace glinto::upload {
@@ -74,10 +74,8 @@ bool attach_channel(httprequest *request, const char *fileName, Nchannel *channe
 }
 
 void detach_channel(httprequest *request) noexcept {
-  if (!request) return;
   // Forgotten, not released: the caller keeps it.
-  request->uploadChannelOwned = 0;
-  httprequest_setUploadFile(request, nullptr, nullptr, nullptr, 0);
+  tidewire::request_forget_upload(request);
 }
 
 httprequest *push_upload(glintoEnv *env, glinto::client::RequestPtr request, glintoUserCallback userCallback,

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "http/http.h"
 #include "http/request.h"
 
 namespace {
@@ -283,6 +284,24 @@ TEST(RequestConfig, UploadSourceReplacesAndReleasesOwnedChannels) {
   EXPECT_EQ(first.closes, 1);
   EXPECT_EQ(r->uploadChannel, nullptr);
   EXPECT_EQ(r->uploadFieldName, nullptr);
+}
+
+// Upload code takes an owned channel back this way when the request never reached a
+// pool: released here, the caller's release would be a second one.
+TEST(RequestConfig, ForgettingTheUploadSourceLeavesEvenAnOwnedChannelOpen) {
+  ChannelProbe probe;
+  Request r = make();
+  Nchannel *channel = probe_channel(&probe);
+  ASSERT_EQ(httprequest_setUploadFile(r.get(), "photo", "a.jpg", channel, 1), 0);
+  tidewire::request_forget_upload(r.get());
+  EXPECT_EQ(r->uploadChannel, nullptr);
+  EXPECT_EQ(r->uploadFieldName, nullptr);
+  EXPECT_EQ(r->uploadFileName, nullptr);
+  r.reset();
+  EXPECT_EQ(probe.closes, 0);
+  NchannelRelease(channel);
+  EXPECT_EQ(probe.closes, 1);
+  tidewire::request_forget_upload(nullptr);
 }
 
 TEST(RequestConfig, ResponseHeaderCollectionIsIdempotent) {

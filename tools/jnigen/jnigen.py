@@ -7,21 +7,26 @@ Reads every src/jni/natives/<Class>.natives (one per Java class) and writes:
   --java DIR   the block between the GENERATED NATIVES markers of each
                DIR/com/kelva/mobile/client/android/share/glinto/<Class>.java;
                with --check it only reports blocks that are out of date (exit 1);
+               and, for each family in GENERATED_FAMILIES, DIR/<family>.cpp from its module;
   --count      prints "declared registered" over all classes.
 """
 import argparse
+import importlib
 import pathlib
 import re
 import sys
 
 PACKAGE = "com/kelva/mobile/client/android/share/glinto/"
+# tools/jnigen/gen_<name>.py, each with generate(classes) -> the text of <name>.cpp.
+GENERATED_FAMILIES = ("model_accessors", "api_requests")
 BEGIN = "// BEGIN GENERATED NATIVES"
 END = "// END GENERATED NATIVES"
 
 
 class Native:
-    def __init__(self, java_name, signature, function, pending, where):
+    def __init__(self, java_name, signature, function, pending, where, attrs=None):
         self.java_name = java_name
+        self.attrs = attrs or {}  # key=value columns, read by the generator modules
         self.signature = signature.replace("Lglinto/", "L" + PACKAGE)
         self.function = function
         self.pending = pending
@@ -82,8 +87,9 @@ def read_descriptions(directory):
             elif words[0] == "table" and len(words) == 2 and cls:
                 table = Table(words[1])
                 cls.tables.append(table)
-            elif table and len(words) in (3, 4) and (len(words) == 3 or words[3] == "pending"):
-                table.natives.append(Native(words[0], words[1], words[2], len(words) == 4, where))
+            elif table and len(words) >= 3 and all(w == "pending" or "=" in w for w in words[3:]):
+                attrs = dict(w.split("=", 1) for w in words[3:] if "=" in w)
+                table.natives.append(Native(words[0], words[1], words[2], "pending" in words[3:], where, attrs))
             else:
                 sys.exit(f"{where}: cannot read '{line}'")
         if not cls or cls.name != path.stem:
@@ -181,6 +187,15 @@ def write_cxx(classes, directory):
                          "}", ""]
     body += ["}  // extern \"C\"", ""]
     write_if_changed(directory / "native_tables.cpp", "\n".join(body))
+    # Families of natives whose definitions come from their rows: one module each, writing
+    # DIR/<module>.cpp (an empty unit until the module exists).
+    for name in GENERATED_FAMILIES:
+        try:
+            module = importlib.import_module(f"gen_{name}")
+        except ModuleNotFoundError:
+            write_if_changed(directory / f"{name}.cpp", f"// No natives are generated as {name} yet.\n")
+            continue
+        write_if_changed(directory / f"{name}.cpp", module.generate(classes))
 
 
 def java_block(cls, indent):

@@ -235,6 +235,7 @@ public final class Glinto implements AutoCloseable {
      * @param method the method's name, for example "glinto.photos.getInfo"
      * @param params the method's parameters, in the map's order; null for none
      * @param handler receives the reply; {@link GlintoResponse#content()} gives its JSON bytes
+     * @return the call in flight
      * @throws IllegalStateException when the call cannot be started
      */
     public GlintoCall call(String method, Map<String, String> params, ResponseHandler handler) {
@@ -260,7 +261,11 @@ public final class Glinto implements AutoCloseable {
      * with {@link GlintoResponse#STATUS_FAILED}. When the download cannot be started the
      * stream stays open.
      *
+     * @param url the URL to fetch with a GET; never answered from the photo cache
+     * @param out receives the body
      * @param tag groups downloads for cancellation; negative for none
+     * @param handler receives the outcome; the response has no content, the stream had it
+     * @return the download in flight
      * @throws IllegalStateException when the download cannot be started
      */
     public GlintoCall download(String url, OutputStream out, int tag, ResponseHandler handler) {

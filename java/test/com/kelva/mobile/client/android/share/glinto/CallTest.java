@@ -78,7 +78,7 @@ class CallTest {
     @CsvSource(delimiter = '|', value = {
         "stat ok in capitals | {\"kind\": \"status\", \"status\": 200, \"body\": \"{\\\"stat\\\": \\\"OK\\\"}\"} | 0 | 200",
         "HTTP 503            | {\"kind\": \"status\", \"status\": 503}                                          | 1 | 503",
-        "connection reset    | {\"kind\": \"reset\"}                                                            | 1 | -1",
+        "body cut short      | {\"kind\": \"truncate\"}                                                         | 1 | -1",
         "not JSON            | {\"kind\": \"status\", \"status\": 200, \"body\": \"<rsp stat=ok/>\"}             | 2 | 200",
         "no stat             | {\"kind\": \"status\", \"status\": 200, \"body\": \"{\\\"person\\\": {}}\"}      | 3 | 200",
         "stat okay           | {\"kind\": \"status\", \"status\": 200, \"body\": \"{\\\"stat\\\": \\\"okay\\\"}\"} | 4 | 200",

@@ -2,11 +2,14 @@ package com.kelva.mobile.client.android.share.glinto;
 
 import static org.junit.jupiter.api.Assertions.assertArrayEquals;
 import static org.junit.jupiter.api.Assertions.assertEquals;
+import static org.junit.jupiter.api.Assertions.assertNull;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
 import java.io.ByteArrayOutputStream;
 import java.io.IOException;
 import java.io.OutputStream;
+import java.util.concurrent.CountDownLatch;
+import java.util.concurrent.TimeUnit;
 import java.util.concurrent.atomic.AtomicInteger;
 import org.junit.jupiter.api.AfterAll;
 import org.junit.jupiter.api.BeforeAll;
@@ -42,6 +45,7 @@ class StreamTest {
     static final class Sink extends OutputStream {
         final ByteArrayOutputStream bytes = new ByteArrayOutputStream();
         final AtomicInteger closes = new AtomicInteger();
+        final CountDownLatch closed = new CountDownLatch(1);
         private final long failAfter;
         volatile Thread writer;
 
@@ -66,6 +70,12 @@ class StreamTest {
         @Override
         public void close() {
             closes.incrementAndGet();
+            closed.countDown();
+        }
+
+        // The request releases its channel, which closes the stream, after the handler.
+        void awaitClosed() throws InterruptedException {
+            assertTrue(closed.await(10, TimeUnit.SECONDS), "the stream was not closed");
         }
     }
 
@@ -77,7 +87,9 @@ class StreamTest {
         assertEquals(200, reply.httpCode());
         assertArrayEquals(server.fetch(BODY), sink.bytes.toByteArray());
         assertEquals(sink.bytes.size(), reply.downloadSize());
+        assertNull(reply.content(), "the body went to the stream");
         assertEquals(reply.thread(), sink.writer, "written on the thread that drives the transfer");
+        sink.awaitClosed();
         assertEquals(1, sink.closes.get());
     }
 
@@ -87,10 +99,11 @@ class StreamTest {
         Reply reply = Reply.download(glinto, server.url(BODY), sink);
         assertEquals(GlintoResponse.STATUS_FAILED, reply.status());
         assertTrue(sink.bytes.size() <= 100_000);
-        assertEquals(1, sink.closes.get());
+        sink.awaitClosed();
         // The exception did not stay pending on the looper thread: the next transfer works.
         Sink next = new Sink(Long.MAX_VALUE);
         assertEquals(GlintoResponse.STATUS_OK, Reply.download(glinto, server.url("/bytes?n=1000"), next).status());
         assertEquals(1000, next.bytes.size());
+        assertEquals(1, sink.closes.get());
     }
 }

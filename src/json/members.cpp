@@ -1,3 +1,7 @@
+// The JSON member helpers. Both declarations are included so that the compiler
+// rejects any drift between what consumers see and what the library's layers call.
+#include "json/members.h"
+
 #include <glinto/client/json.h>
 
 #include <cstdlib>

@@ -1,0 +1,20 @@
+// What the other layers may use of the http layer besides its public headers
+// (<glinto/tidewire/...>). Every other header in src/http/ is the layer's own: the
+// records of the looper, pool and request change with their implementation.
+// Who may include what: cmake/check_layers.cmake.
+#pragma once
+
+#include <glinto/tidewire/looper.h>
+#include <glinto/tidewire/request.h>
+
+namespace tidewire {
+
+// True on the looper's own thread (inside a completion callback), which can neither
+// wait for nor free the looper.
+bool looper_on_own_thread(const httppoollooper *looper) noexcept;
+
+// Clears the upload source without releasing its channel, owned or not: the caller
+// takes the channel back from a request that never reached a pool. Null is ignored.
+void request_forget_upload(httprequest *request) noexcept;
+
+}  // namespace tidewire

@@ -125,6 +125,7 @@ TEST(CurlOptions, SchemesOtherThanTheWebOnesNeverRun) {
       SCOPED_TRACE(url + (pooled ? " in a pool" : " on the calling thread"));
       LogCapture log;
       Request r = make(url);
+      httprequest_setMinSpeed(r.get(), 1, 1);  // a regression fails fast instead of waiting
       Outcome out;
       if (pooled) {
         Pool pool(httppool_create());
@@ -189,6 +190,7 @@ TEST(CurlOptions, ARefusedRequiredOptionFailsFinalisationBeforeAnyConnection) {
       Pool pool(httppool_create());
       ASSERT_TRUE(pool);
       Request r = make(c.url);
+      httprequest_setMinSpeed(r.get(), 1, 1);  // a regression fails fast instead of waiting
       if (c.setup) c.setup(r.get(), pool.get());
       LogCapture log;
       if (pooled) {

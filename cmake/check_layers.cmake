@@ -15,7 +15,8 @@ set(uses_model support json)
 set(uses_client support json http imagecache model)
 set(uses_upload support json http model client)
 set(uses_api support json http model client)
-set(uses_jni support json http imagecache model client upload api)
+set(uses_imagecodec support)
+set(uses_jni support json http imagecache model client upload api imagecodec)
 
 # The internal headers each layer opens to the layers that use it ("*": every one).
 set(opens_support "*")
@@ -26,6 +27,7 @@ set(opens_model "")
 set(opens_client env.h)
 set(opens_upload "")
 set(opens_api "")
+set(opens_imagecodec imvex.h)
 set(opens_jni "")
 
 # The layer of each public area: include/glinto/<area>.h and include/glinto/<area>/.

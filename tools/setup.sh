@@ -6,7 +6,7 @@ set -eu
 packages="cmake ninja-build g++ pkg-config python3 openssl ca-certificates
 libcurl4-openssl-dev libjansson-dev libssl-dev zlib1g-dev
 googletest libgtest-dev libgmock-dev
-nginx-light tinyproxy dante-server libjpeg-turbo-progs libimage-exiftool-perl
+nginx-light tinyproxy dante-server libjpeg-turbo-progs libimage-exiftool-perl libturbojpeg0-dev libpng-dev
 util-linux curl openjdk-17-jdk-headless junit5"
 
 missing=""

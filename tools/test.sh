@@ -20,7 +20,8 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 
-run build
-run build-asan -DGLINTO_SANITIZE=address -DGLINTO_SERVICE_TESTS=OFF
-run build-tsan -DGLINTO_SANITIZE=thread -DGLINTO_SERVICE_TESTS=OFF
+# Warnings are errors here, so that none slips in unseen.
+run build -DGLINTO_WERROR=ON
+run build-asan -DGLINTO_WERROR=ON -DGLINTO_SANITIZE=address -DGLINTO_SERVICE_TESTS=OFF
+run build-tsan -DGLINTO_WERROR=ON -DGLINTO_SANITIZE=thread -DGLINTO_SERVICE_TESTS=OFF
 echo "all tests passed" >&2

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "http/curl_options.h"
 #include "http/request.h"
 
 namespace {
@@ -51,21 +52,21 @@ glinto::OwnedText url_with_query(const httprequest *request) noexcept {
   return glinto::OwnedText(Nbuffer_detach(buffer, nullptr));
 }
 
-int32_t apply_get(httprequest *request, CURL *easy) noexcept {
+int32_t apply_get(httprequest *request, tidewire::EasyOptions &options) noexcept {
   glinto::OwnedText url = url_with_query(request);
   if (!url) return -1;
-  curl_easy_setopt(easy, CURLOPT_URL, url.get());  // libcurl copies it
+  options.require(CURLOPT_URL, url.get());  // libcurl copies it
   return 0;
 }
 
-int32_t apply_post(httprequest *request, CURL *easy) noexcept {
-  curl_easy_setopt(easy, CURLOPT_URL, request->url.get());
-  curl_easy_setopt(easy, CURLOPT_POST, 1L);
+int32_t apply_post(httprequest *request, tidewire::EasyOptions &options) noexcept {
+  options.require(CURLOPT_URL, request->url.get());
+  options.require(CURLOPT_POST, 1L);
   if (request->uploadChannel) {
     // A streamed body: the parameters travel in the query string.
     glinto::OwnedText url = url_with_query(request);
     if (!url) return -1;
-    curl_easy_setopt(easy, CURLOPT_URL, url.get());
+    options.require(CURLOPT_URL, url.get());
     request->uploadLength = NchannelGetLength(request->uploadChannel);
     if (request->uploadLength < 0) request->uploadLength = declared_content_length(request);
     request->uploadSent = 0;
@@ -73,30 +74,30 @@ int32_t apply_post(httprequest *request, CURL *easy) noexcept {
     // Content-Length line: two framings, which servers reject or misread. With the
     // size it sends one Content-Length (the caller's line when there is one).
     if (request->uploadLength >= 0)
-      curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request->uploadLength));
-    curl_easy_setopt(easy, CURLOPT_READFUNCTION, tidewire::request_read_callback);
-    curl_easy_setopt(easy, CURLOPT_READDATA, request);
+      options.require(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request->uploadLength));
+    options.require(CURLOPT_READFUNCTION, tidewire::request_read_callback);
+    options.require(CURLOPT_READDATA, request);
     return 0;
   }
   if (urlparams_length(request->params.get()) > 0) {
     request->formBody.reset(urlparams_format(request->params.get()));
     if (!request->formBody) return -1;
     request->formBodyLength = static_cast<int32_t>(std::char_traits<char>::length(request->formBody.get()));
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request->formBody.get());
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(request->formBodyLength));
+    options.require(CURLOPT_POSTFIELDS, request->formBody.get());
+    options.require(CURLOPT_POSTFIELDSIZE, static_cast<long>(request->formBodyLength));
     if (!add_sent_header(request, kNoExpect)) return -1;
     return 0;
   }
   // Neither parameters nor a channel: an explicitly empty body, not one read from stdin.
-  curl_easy_setopt(easy, CURLOPT_POSTFIELDS, "");
-  curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE, 0L);
+  options.require(CURLOPT_POSTFIELDS, "");
+  options.require(CURLOPT_POSTFIELDSIZE, 0L);
   return 0;
 }
 
 // Multipart parts are built with libcurl's mime API; the wire form is that of the
 // older form API (a part per parameter, the file part last and streamed).
-int32_t apply_multipart(httprequest *request, CURL *easy) noexcept {
-  glinto::Owned<&curl_mime_free> mime(curl_mime_init(easy));
+int32_t apply_multipart(httprequest *request, tidewire::EasyOptions &options) noexcept {
+  glinto::Owned<&curl_mime_free> mime(curl_mime_init(request->easy.get()));
   if (!mime) return -1;
   const urlparams *params = request->params.get();
   try {
@@ -130,9 +131,9 @@ int32_t apply_multipart(httprequest *request, CURL *easy) noexcept {
   } else if (!add_sent_header(request, kNoExpect)) {
     return -1;
   }
-  curl_easy_setopt(easy, CURLOPT_URL, request->url.get());
-  curl_easy_setopt(easy, CURLOPT_POST, 1L);
-  curl_easy_setopt(easy, CURLOPT_MIMEPOST, mime.get());
+  options.require(CURLOPT_URL, request->url.get());
+  options.require(CURLOPT_POST, 1L);
+  options.require(CURLOPT_MIMEPOST, mime.get());
   request->formPost = std::move(mime);
   return 0;
 }
@@ -141,15 +142,14 @@ int32_t apply_multipart(httprequest *request, CURL *easy) noexcept {
 
 namespace tidewire {
 
-int32_t request_apply_body(httprequest *request) noexcept {
-  CURL *easy = request->easy.get();
+int32_t request_apply_body(httprequest *request, EasyOptions &options) noexcept {
   switch (request->method) {
     case HTTPREQUEST_METHOD_GET:
-      return apply_get(request, easy);
+      return apply_get(request, options);
     case HTTPREQUEST_METHOD_POST:
-      return apply_post(request, easy);
+      return apply_post(request, options);
     case HTTPREQUEST_METHOD_MULTIPART:
-      return apply_multipart(request, easy);
+      return apply_multipart(request, options);
     default:
       return 0;  // no URL: the transfer fails
   }

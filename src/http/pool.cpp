@@ -6,6 +6,7 @@
 #include <thread>
 #include <utility>
 
+#include "http/curl_options.h"
 #include "http/pool_internal.h"
 #include "support/log.h"
 #include "support/owned.h"
@@ -122,16 +123,26 @@ void share_unlock(CURL *, curl_lock_data data, void *user) noexcept {
   if (data >= 0 && data < CURL_LOCK_DATA_LAST) pool->shareLocks[data].unlock();
 }
 
-CURLSH *make_share(httppool *pool) noexcept {
-  CURLSH *share = curl_share_init();
-  if (!share) return nullptr;
-  curl_share_setopt(share, CURLSHOPT_LOCKFUNC, share_lock);
-  curl_share_setopt(share, CURLSHOPT_UNLOCKFUNC, share_unlock);
-  curl_share_setopt(share, CURLSHOPT_USERDATA, pool);
-  curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
-  curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
-  curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
-  return share;
+// False when the share handle cannot be made safe; *out is null when there is none,
+// and the requests then simply share nothing.
+bool make_share(httppool *pool, CURLSH **out) noexcept {
+  using tidewire::Need;
+  using tidewire::share_option;
+  *out = nullptr;
+  glinto::Owned<&curl_share_cleanup> share(curl_share_init());
+  if (!share) return true;
+  CURLSH *s = share.get();
+  // Requests on several threads use the handle: without its locks that is a data race.
+  if (!share_option(s, CURLSHOPT_LOCKFUNC, share_lock, Need::required) ||
+      !share_option(s, CURLSHOPT_UNLOCKFUNC, share_unlock, Need::required) ||
+      !share_option(s, CURLSHOPT_USERDATA, pool, Need::required))
+    return false;
+  // What is not shared each request keeps to itself.
+  share_option(s, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE, Need::optional);
+  share_option(s, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS, Need::optional);
+  share_option(s, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION, Need::optional);
+  *out = share.release();
+  return true;
 }
 
 // Takes every request out of the pool for the release: queued and answered ones, and
@@ -182,8 +193,7 @@ GLINTO_API httppool *httppool_create(void) noexcept {
   if (httppool_init() != 0) return nullptr;
   std::unique_ptr<httppool> pool(new (std::nothrow) httppool);
   if (!pool || !pool->lookupSet.valid() || !pool->activeSet.valid()) return nullptr;
-  // Without a share handle the requests simply share nothing.
-  pool->share = make_share(pool.get());
+  if (!make_share(pool.get(), &pool->share)) return nullptr;
   return pool.release();
 }
 

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "http/curl_options.h"
 #include "http/pool.h"
 #include "support/log.h"
 
@@ -76,9 +77,11 @@ void apply_limits(httppool *pool) {
     keep = pool->keepAlivePoolSize;
   }
   CURLM *multi = pool->multi.get();
-  curl_multi_setopt(multi, CURLMOPT_MAX_TOTAL_CONNECTIONS, total);
-  curl_multi_setopt(multi, CURLMOPT_MAX_HOST_CONNECTIONS, host);
-  curl_multi_setopt(multi, CURLMOPT_MAXCONNECTS, keep);
+  // Tuning: refused, libcurl's own limits stay.
+  using tidewire::Need;
+  tidewire::multi_option(multi, CURLMOPT_MAX_TOTAL_CONNECTIONS, total, Need::optional);
+  tidewire::multi_option(multi, CURLMOPT_MAX_HOST_CONNECTIONS, host, Need::optional);
+  tidewire::multi_option(multi, CURLMOPT_MAXCONNECTS, keep, Need::optional);
 }
 
 int32_t socket_action(httppool *pool, curl_socket_t socket, int events) noexcept {
@@ -215,10 +218,14 @@ GLINTO_API int32_t httppool_prepare(httppool *pool) noexcept {
       return -1;
     }
     CURLM *m = multi.get();
-    curl_multi_setopt(m, CURLMOPT_SOCKETFUNCTION, socket_callback);
-    curl_multi_setopt(m, CURLMOPT_SOCKETDATA, pool);
-    curl_multi_setopt(m, CURLMOPT_TIMERFUNCTION, timer_callback);
-    curl_multi_setopt(m, CURLMOPT_TIMERDATA, pool);
+    using tidewire::multi_option;
+    using tidewire::Need;
+    // The event mode rests on these: without them the pool would never be driven.
+    if (!multi_option(m, CURLMOPT_SOCKETFUNCTION, socket_callback, Need::required) ||
+        !multi_option(m, CURLMOPT_SOCKETDATA, pool, Need::required) ||
+        !multi_option(m, CURLMOPT_TIMERFUNCTION, timer_callback, Need::required) ||
+        !multi_option(m, CURLMOPT_TIMERDATA, pool, Need::required))
+      return -1;
     int32_t pipelining, threshold;
     {
       std::lock_guard lock(pool->mutex);
@@ -227,10 +234,10 @@ GLINTO_API int32_t httppool_prepare(httppool *pool) noexcept {
     }
     // libcurl has no HTTP/1.1 pipelining any more; sharing connections means HTTP/2
     // multiplexing. The penalty sizes are passed on for libcurl versions that read them.
-    curl_multi_setopt(m, CURLMOPT_PIPELINING, pipelining ? CURLPIPE_MULTIPLEX : CURLPIPE_NOTHING);
+    multi_option(m, CURLMOPT_PIPELINING, pipelining ? CURLPIPE_MULTIPLEX : CURLPIPE_NOTHING, Need::optional);
     if (pipelining) {
-      curl_multi_setopt(m, CURLMOPT_CONTENT_LENGTH_PENALTY_SIZE, static_cast<curl_off_t>(threshold));
-      curl_multi_setopt(m, CURLMOPT_CHUNK_LENGTH_PENALTY_SIZE, static_cast<curl_off_t>(threshold));
+      multi_option(m, CURLMOPT_CONTENT_LENGTH_PENALTY_SIZE, static_cast<curl_off_t>(threshold), Need::optional);
+      multi_option(m, CURLMOPT_CHUNK_LENGTH_PENALTY_SIZE, static_cast<curl_off_t>(threshold), Need::optional);
     }
     pool->multi = std::move(multi);
     pool->limitsChanged.store(true);

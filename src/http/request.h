@@ -118,9 +118,12 @@ inline CURL *request_easy(const httprequest *request) noexcept {
   return request ? request->easy.get() : nullptr;
 }
 
-// The method-specific part of finalisation: URL, body and the header lines it adds.
-// Defined with the bodies; 0, or -1 when memory runs out.
-int32_t request_apply_body(httprequest *request) noexcept;
+class EasyOptions;
+
+// The method-specific part of finalisation: URL, body and the header lines it adds,
+// set through options (which records a refusal). Defined with the bodies; 0, or -1
+// when memory runs out.
+int32_t request_apply_body(httprequest *request, EasyOptions &options) noexcept;
 
 // libcurl callbacks, defined with the sinks and the upload source.
 size_t request_write_callback(char *bytes, size_t size, size_t count, void *request) noexcept;

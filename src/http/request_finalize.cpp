@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "http/curl_options.h"
 #include "http/pool_internal.h"
 #include "http/request.h"
 
@@ -65,20 +66,20 @@ size_t header_callback(char *bytes, size_t size, size_t count, void *data) noexc
 // hook stays in place for TLS libraries that offer the mode; it never fails a handshake.
 CURLcode ssl_context_callback(CURL *, void *, void *) noexcept { return CURLE_OK; }
 
-void apply_proxy(httprequest *request, CURL *easy) noexcept {
+void apply_proxy(httprequest *request, tidewire::EasyOptions &options) noexcept {
   int32_t type = httpsettings_proxy_type();
   if (type == 0) return;
   request->proxyHost.reset(httpsettings_proxy_hostname());
   if (request->proxyHost) {
-    curl_easy_setopt(easy, CURLOPT_PROXY, request->proxyHost.get());
-    curl_easy_setopt(easy, CURLOPT_PROXYPORT, static_cast<long>(httpsettings_proxy_port()));
+    options.require(CURLOPT_PROXY, request->proxyHost.get());
+    options.require(CURLOPT_PROXYPORT, static_cast<long>(httpsettings_proxy_port()));
     long kind = type == 2 ? CURLPROXY_SOCKS4 : type == 3 ? CURLPROXY_SOCKS5 : CURLPROXY_HTTP;
-    curl_easy_setopt(easy, CURLOPT_PROXYTYPE, kind);
+    options.require(CURLOPT_PROXYTYPE, kind);
   }
   request->proxyUser.reset(httpsettings_proxy_username());
-  if (request->proxyUser) curl_easy_setopt(easy, CURLOPT_PROXYUSERNAME, request->proxyUser.get());
+  if (request->proxyUser) options.require(CURLOPT_PROXYUSERNAME, request->proxyUser.get());
   request->proxyPassword.reset(httpsettings_proxy_password());
-  if (request->proxyPassword) curl_easy_setopt(easy, CURLOPT_PROXYPASSWORD, request->proxyPassword.get());
+  if (request->proxyPassword) options.require(CURLOPT_PROXYPASSWORD, request->proxyPassword.get());
 }
 
 // The caller's header lines, copied so that the lines a body adds at finalisation
@@ -112,55 +113,66 @@ extern "C" GLINTO_API int32_t httprequest_finalize(httprequest *request) noexcep
   glinto::Owned<&curl_easy_cleanup> handle(curl_easy_init());
   if (!handle) return -1;
   CURL *easy = handle.get();
+  tidewire::EasyOptions options(easy);
 
   if (request->pool) {
     CURLSH *share = tidewire::pool_share_handle(request->pool);
-    if (share) curl_easy_setopt(easy, CURLOPT_SHARE, share);
-    curl_easy_setopt(easy, CURLOPT_DNS_CACHE_TIMEOUT, tidewire::pool_dns_cache_timeout(request->pool));
+    if (share) options.require(CURLOPT_SHARE, share);
+    options.prefer(CURLOPT_DNS_CACHE_TIMEOUT, tidewire::pool_dns_cache_timeout(request->pool));
     const char *agent = tidewire::pool_user_agent(request->pool);
-    if (agent) curl_easy_setopt(easy, CURLOPT_USERAGENT, agent);
+    if (agent) options.require(CURLOPT_USERAGENT, agent);
   }
-  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, request->sslVerify ? 1L : 0L);
-  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, request->sslVerify ? 2L : 0L);
-  curl_easy_setopt(easy, CURLOPT_HEADER, 0L);
-  curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, progress_callback);
-  curl_easy_setopt(easy, CURLOPT_XFERINFODATA, request);
-  curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, tidewire::request_write_callback);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, request);
-  curl_easy_setopt(easy, CURLOPT_PRIVATE, request);
-  curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, kAcceptEncoding);
-  curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, ssl_context_callback);
-  curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, request);
-  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, static_cast<long>(request->connectTimeout));
-  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, static_cast<long>(request->lowSpeedLimit));
-  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(request->lowSpeedTime));
-  curl_easy_setopt(easy, CURLOPT_VERBOSE, 0L);
-  curl_easy_setopt(easy, CURLOPT_DEBUGFUNCTION, nullptr);
+  options.require(CURLOPT_SSL_VERIFYPEER, request->sslVerify ? 1L : 0L);
+  options.require(CURLOPT_SSL_VERIFYHOST, request->sslVerify ? 2L : 0L);
+  options.require(CURLOPT_HEADER, 0L);
+  options.require(CURLOPT_XFERINFOFUNCTION, progress_callback);
+  options.require(CURLOPT_XFERINFODATA, request);
+  options.require(CURLOPT_NOPROGRESS, 0L);
+  options.require(CURLOPT_WRITEFUNCTION, tidewire::request_write_callback);
+  options.require(CURLOPT_WRITEDATA, request);
+  options.require(CURLOPT_PRIVATE, request);
+  // Without it the reply simply comes uncompressed.
+  options.prefer(CURLOPT_ACCEPT_ENCODING, kAcceptEncoding);
+  // The hook does nothing yet, and TLS libraries without it refuse it.
+  options.prefer(CURLOPT_SSL_CTX_FUNCTION, ssl_context_callback);
+  options.prefer(CURLOPT_SSL_CTX_DATA, request);
+  options.require(CURLOPT_CONNECTTIMEOUT, static_cast<long>(request->connectTimeout));
+  options.require(CURLOPT_LOW_SPEED_LIMIT, static_cast<long>(request->lowSpeedLimit));
+  options.require(CURLOPT_LOW_SPEED_TIME, static_cast<long>(request->lowSpeedTime));
+  // libcurl's defaults, stated.
+  options.prefer(CURLOPT_VERBOSE, 0L);
+  options.prefer(CURLOPT_DEBUGFUNCTION, nullptr);
   // Turns on the in-memory cookie engine without reading a file; redirects are not followed.
-  curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");
+  options.require(CURLOPT_COOKIEFILE, "");
   // Requests run on threads that may not own signal handlers.
-  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  options.require(CURLOPT_NOSIGNAL, 1L);
   // URLs can come from replies: only the web schemes, never file:// or the like.
-  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  options.require(CURLOPT_PROTOCOLS_STR, "http,https");
   if (request->responseHeaderLines) {
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, header_callback);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, request);
+    options.require(CURLOPT_HEADERFUNCTION, header_callback);
+    options.require(CURLOPT_HEADERDATA, request);
   }
   request->easy = std::move(handle);
   request->status = HTTPREQUEST_STATUS_FINALIZED;
 
   glinto::OwnedText caBundle(httpsettings_cabundle());
-  if (caBundle) curl_easy_setopt(easy, CURLOPT_CAINFO, caBundle.get());  // libcurl copies it
-  apply_proxy(request, easy);
+  if (caBundle) options.require(CURLOPT_CAINFO, caBundle.get());  // libcurl copies it
+  apply_proxy(request, options);
 
-  if (!copy_header_lines(request) || tidewire::request_apply_body(request) != 0) {
+  if (!copy_header_lines(request) || tidewire::request_apply_body(request, options) != 0) {
     // Out of memory: a request without its body or headers must not go out.
     request->easy.reset();
     request->formPost.reset();
     request->status = HTTPREQUEST_STATUS_CREATED;
     return -1;
   }
-  if (request->sentHeaders) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, request->sentHeaders.get());
+  if (request->sentHeaders) options.require(CURLOPT_HTTPHEADER, request->sentHeaders.get());
+  if (!options.ok()) {
+    // Refused, not short of memory: finalising again would be refused again.
+    request->easy.reset();
+    request->formPost.reset();
+    request->status = HTTPREQUEST_STATUS_FAILED;
+    return -1;
+  }
   return 0;
 }

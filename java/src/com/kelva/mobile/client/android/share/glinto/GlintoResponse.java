@@ -1,5 +1,7 @@
 package com.kelva.mobile.client.android.share.glinto;
 
+import android.graphics.Bitmap;
+
 /**
  * The result of a request, as its {@link Glinto.ResponseHandler} receives it.
  *
@@ -34,6 +36,17 @@ public final class GlintoResponse {
     public static final int STATUS_NO_STAT = 3;
     /** A JSON reply whose "stat" was not "ok" (an error reply of the service). */
     public static final int STATUS_NOT_OK = 4;
+
+    /**
+     * {@link #bitmap} mode: the image keeps its aspect and shrinks to fit within the width and
+     * height (0: no limit on that side); never enlarged. Into a given bitmap: scaled, up or
+     * down, to the largest size inside it, centred, the border transparent.
+     */
+    public static final int RESIZE_FIT = 0;
+    /** {@link #bitmap} mode: exactly the width and height (a 0 side follows the aspect), stretched. */
+    public static final int RESIZE_EXACT = 1;
+    /** {@link #bitmap} mode: exactly the width and height, the image scaled to cover them, centred. */
+    public static final int RESIZE_CROP = 2;
 
     private final GlintoResponseListener listener;
     private final long handle;
@@ -131,6 +144,29 @@ public final class GlintoResponse {
     public byte[] content() {
         checkValid();
         return listener.native_getContent(handle);
+    }
+
+    /**
+     * The body decoded as a JPEG or PNG image ({@link Glinto#getPhoto} and the like). A JPEG is
+     * decoded no larger than needed, so a large photo asked for at a small size is never
+     * decoded whole. EXIF orientation is not applied.
+     *
+     * @param into a bitmap to decode into, whose size replaces width and height; null for a
+     *     new ARGB_8888 bitmap
+     * @param width the width, a limit or exact as the mode says
+     * @param height the height, a limit or exact as the mode says
+     * @param mode {@link #RESIZE_FIT}, {@link #RESIZE_EXACT} or {@link #RESIZE_CROP}
+     * @return the bitmap ({@code into} when given), or null when there is no body or it is no
+     *     complete JPEG or PNG
+     */
+    public Bitmap bitmap(Bitmap into, int width, int height, int mode) {
+        checkValid();
+        return listener.native_getBitmap(handle, into, width, height, mode);
+    }
+
+    /** The body decoded as a JPEG or PNG image at its own size; null when it is none. */
+    public Bitmap bitmap() {
+        return bitmap(null, 0, 0, RESIZE_FIT);
     }
 
     /** Whether the request was cancelled (by its tag) before it completed. */

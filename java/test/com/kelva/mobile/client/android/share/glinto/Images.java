@@ -25,12 +25,23 @@ final class Images {
 
     /** A baseline JPEG made by cjpeg from the gradient. */
     static byte[] jpeg(int width, int height) throws IOException, InterruptedException {
+        return jpeg(width, height, false);
+    }
+
+    /**
+     * A baseline JPEG made by cjpeg from the gradient, with a fine texture over it when asked:
+     * detail that shows how an image was scaled.
+     */
+    static byte[] jpeg(int width, int height, boolean textured) throws IOException, InterruptedException {
         ByteArrayOutputStream ppm = new ByteArrayOutputStream(width * height * 3 + 32);
         ppm.write(("P6\n" + width + " " + height + "\n255\n").getBytes(StandardCharsets.US_ASCII));
         byte[] row = new byte[width * 3];
         for (int y = 0; y < height; y++) {
             for (int x = 0; x < width; x++) {
                 int c = rgb(x, y, width, height);
+                if (textured && ((x / 3 + y / 5) & 1) == 1) {
+                    c ^= 0x303030;
+                }
                 row[3 * x] = (byte) (c >> 16);
                 row[3 * x + 1] = (byte) (c >> 8);
                 row[3 * x + 2] = (byte) c;

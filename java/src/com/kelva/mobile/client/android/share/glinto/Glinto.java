@@ -352,7 +352,8 @@ public final class Glinto implements AutoCloseable {
     public GlintoCall resumableUploadStart(String userId, String name, String title, String tags,
             int safetyLevel, int contentType, int hidden, int privacy, int tag, ResponseHandler handler) {
         return start(GlintoCall.Pool.UPLOAD, tag, "resumableUploadStart", handler,
-                listener -> native_resumableUploadStart(listener, userId, name, title, tags, safetyLevel, contentType, hidden, privacy, tag));
+                listener -> native_resumableUploadStart(listener, userId, name, title, tags, safetyLevel,
+                        contentType, hidden, privacy, tag));
     }
 
     /**
@@ -395,7 +396,8 @@ public final class Glinto implements AutoCloseable {
             boolean shouldDedup, int tag, ResponseHandler handler) {
         Objects.requireNonNull(path, "path");
         return start(GlintoCall.Pool.UPLOAD, tag, "uploadFile", handler,
-                listener -> native_uploadFile(listener, async, path, name, title, tags, safetyLevel, contentType, hidden, privacy, autoUpload, datePosted, shouldDedup, tag));
+                listener -> native_uploadFile(listener, async, path, name, title, tags, safetyLevel, contentType,
+                        hidden, privacy, autoUpload, datePosted, shouldDedup, tag));
     }
 
     // ---- Service methods ----
@@ -884,7 +886,8 @@ public final class Glinto implements AutoCloseable {
             int page, int perPage, ResponseHandler handler) {
         Objects.requireNonNull(photosetId, "photosetId");
         return start(GlintoCall.Pool.API, -1, "getPhotosetPhotos", handler,
-                listener -> native_getPhotosetPhotos(listener, photosetId, guestPassOwner, guestPassCode, page, perPage));
+                listener -> native_getPhotosetPhotos(listener, photosetId, guestPassOwner, guestPassCode, page,
+                        perPage));
     }
 
     /**
@@ -980,7 +983,8 @@ public final class Glinto implements AutoCloseable {
             int permComment, int permAddMeta, ResponseHandler handler) {
         Objects.requireNonNull(photoIds, "photoIds");
         return start(GlintoCall.Pool.API, -1, "setPhotoPerms", handler,
-                listener -> native_setPhotoPerms(listener, photoIds, isPublic, isFriend, isFamily, permComment, permAddMeta));
+                listener -> native_setPhotoPerms(listener, photoIds, isPublic, isFriend, isFamily, permComment,
+                        permAddMeta));
     }
 
     /**
@@ -1014,7 +1018,8 @@ public final class Glinto implements AutoCloseable {
     public GlintoCall shareToService(int serviceTypeId, String serviceId, String itemId, String ownerId,
             String title, String message, int itemKind, ResponseHandler handler) {
         return start(GlintoCall.Pool.API, -1, "shareToService", handler,
-                listener -> native_shareToService(listener, serviceTypeId, serviceId, itemId, ownerId, title, message, itemKind));
+                listener -> native_shareToService(listener, serviceTypeId, serviceId, itemId, ownerId, title,
+                        message, itemKind));
     }
 
     /**
@@ -1022,10 +1027,11 @@ public final class Glinto implements AutoCloseable {
      * glinto.sharing.post}). The reply's status is all it says.
      */
     public GlintoCall shareAlbumToService(int serviceTypeId, String serviceId, String setId, String ownerId,
-            String title, String message, boolean isFamily, boolean friends, boolean isPrivate,
+            String title, String message, boolean isFamily, boolean isFriend, boolean isPrivate,
             ResponseHandler handler) {
         return start(GlintoCall.Pool.API, -1, "shareAlbumToService", handler,
-                listener -> native_shareAlbumToService(listener, serviceTypeId, serviceId, setId, ownerId, title, message, isFamily, friends, isPrivate));
+                listener -> native_shareAlbumToService(listener, serviceTypeId, serviceId, setId, ownerId, title,
+                        message, isFamily, isFriend, isPrivate));
     }
 
     /**
@@ -1290,7 +1296,8 @@ public final class Glinto implements AutoCloseable {
     public GlintoCall getPersonListBySearch(String userName, boolean exact, int page, int perPage,
             String userId, String sort, String extras, ResponseHandler handler) {
         return start(GlintoCall.Pool.API, -1, "getPersonListBySearch", handler,
-                listener -> native_getPersonListBySearch(userName, exact, page, perPage, userId, sort, extras, listener));
+                listener -> native_getPersonListBySearch(userName, exact, page, perPage, userId, sort, extras,
+                        listener));
     }
 
     /**
@@ -1310,7 +1317,8 @@ public final class Glinto implements AutoCloseable {
             String tagMode, int privacyFilter, int safeSearch, String sort, String woeId, String placeId,
             String latitude, String longitude, String radius, ResponseHandler handler) {
         return start(GlintoCall.Pool.API, -1, "getPhotoListBySearch", handler,
-                listener -> native_getPhotoListBySearch(text, page, perPage, userId, tags, tagMode, privacyFilter, safeSearch, sort, woeId, placeId, latitude, longitude, radius, listener));
+                listener -> native_getPhotoListBySearch(text, page, perPage, userId, tags, tagMode, privacyFilter,
+                        safeSearch, sort, woeId, placeId, latitude, longitude, radius, listener));
     }
 
     /**

@@ -1,5 +1,5 @@
 // Service calls to the REST endpoint, and signing with the environment's credentials.
-#include <glinto/tidewire/oauth.h>
+#include <glinto/http/oauth.h>
 
 #include "client/env.h"
 #include "support/log.h"

@@ -65,7 +65,7 @@ GLINTO_API glintoEnv *glintoEnv_create(void) noexcept {
 
 GLINTO_API int32_t glintoEnv_release(glintoEnv *env) noexcept {
   // From a user callback: the looper thread would free the looper it runs on.
-  if (env && tidewire::looper_on_own_thread(env->looper.get())) {
+  if (env && glinto::http::looper_on_own_thread(env->looper.get())) {
     glinto::log_error("glintoapi", "environment cannot be released from its own looper thread");
     return -1;
   }

@@ -4,9 +4,9 @@
 
 #include <glinto/client/call.h>
 #include <glinto/client/env.h>
-#include <glinto/corva/memory.h>
-#include <glinto/tidewire/looper.h>
-#include <glinto/tidewire/pool.h>
+#include <glinto/support/memory.h>
+#include <glinto/http/looper.h>
+#include <glinto/http/pool.h>
 
 #include <atomic>
 #include <cstdint>

@@ -1,13 +1,13 @@
 // What the other layers may use of the http layer besides its public headers
-// (<glinto/tidewire/...>). Every other header in src/http/ is the layer's own: the
+// (<glinto/http/...>). Every other header in src/http/ is the layer's own: the
 // records of the looper, pool and request change with their implementation.
 // Who may include what: cmake/check_layers.cmake.
 #pragma once
 
-#include <glinto/tidewire/looper.h>
-#include <glinto/tidewire/request.h>
+#include <glinto/http/looper.h>
+#include <glinto/http/request.h>
 
-namespace tidewire {
+namespace glinto::http {
 
 // True on the looper's own thread (inside a completion callback), which can neither
 // wait for nor free the looper.
@@ -17,4 +17,4 @@ bool looper_on_own_thread(const httppoollooper *looper) noexcept;
 // takes the channel back from a request that never reached a pool. Null is ignored.
 void request_forget_upload(httprequest *request) noexcept;
 
-}  // namespace tidewire
+}  // namespace glinto::http

@@ -16,7 +16,7 @@
 #include "support/log.h"
 #include "support/owned.h"
 
-using tidewire::kLooperLogTag;
+using glinto::http::kLooperLogTag;
 
 namespace {
 
@@ -33,7 +33,7 @@ void drain_pipe(httppoollooper *looper) noexcept {
 
 int32_t grow_idle_wait(httppoollooper *looper) noexcept {
   int32_t wait = looper->idleWait;
-  looper->idleWait = std::min(looper->idleWait + 1, tidewire::kIdleWaitGrowthCapMs);
+  looper->idleWait = std::min(looper->idleWait + 1, glinto::http::kIdleWaitGrowthCapMs);
   return wait;
 }
 
@@ -47,7 +47,7 @@ bool all_pools_empty(const httppoollooper *looper) noexcept {
 int32_t drive_pools(httppoollooper *looper) noexcept {
   int32_t running = 0;
   for (httppool *pool : looper->snapshot) {
-    if (!tidewire::pool_prepared(pool) && httppool_prepare(pool) != 0) continue;
+    if (!glinto::http::pool_prepared(pool) && httppool_prepare(pool) != 0) continue;
     httppool_runcache(pool);
     httppool_pop(pool);
     int32_t n = httppool_perform(pool);
@@ -72,10 +72,10 @@ int64_t gather(httppoollooper *looper) {
   looper->fds.push_back(pollfd{looper->wakeRead, POLLIN, 0});
   int64_t soonest = -1;
   for (httppool *pool : looper->snapshot) {
-    if (!tidewire::pool_prepared(pool)) continue;
-    tidewire::pool_append_pollfds(pool, looper->fds);
+    if (!glinto::http::pool_prepared(pool)) continue;
+    glinto::http::pool_append_pollfds(pool, looper->fds);
     looper->fdOwners.resize(looper->fds.size() - 1, pool);
-    int64_t t = tidewire::pool_timer_ms(pool);
+    int64_t t = glinto::http::pool_timer_ms(pool);
     if (t >= 0 && (soonest < 0 || t < soonest)) soonest = t;
   }
   return soonest;
@@ -104,7 +104,7 @@ bool pass(httppoollooper *looper, bool &pipeReadable) {
   int wait;
   if (looper->fds.size() > 1) {
     looper->idleWait = 1;
-    wait = clamp_wait(tidewire::kBusyWaitCapMs, timer);
+    wait = clamp_wait(glinto::http::kBusyWaitCapMs, timer);
   } else if (running > 0) {
     wait = clamp_wait(grow_idle_wait(looper), timer);
   } else {
@@ -115,7 +115,7 @@ bool pass(httppoollooper *looper, bool &pipeReadable) {
     }
     if (empty) {
       looper->idleWait = 1;
-      wait = clamp_wait(tidewire::kIdleWaitMs, timer);
+      wait = clamp_wait(glinto::http::kIdleWaitMs, timer);
     } else {
       wait = clamp_wait(grow_idle_wait(looper), timer);
     }
@@ -136,7 +136,7 @@ bool pass(httppoollooper *looper, bool &pipeReadable) {
   for (size_t i = 1; i < looper->fds.size() && n > 0; ++i) {
     if (!looper->fds[i].revents) continue;
     --n;
-    tidewire::pool_mark_ready(looper->fdOwners[i - 1], looper->fds[i].fd, looper->fds[i].revents);
+    glinto::http::pool_mark_ready(looper->fdOwners[i - 1], looper->fds[i].fd, looper->fds[i].revents);
   }
   return true;
 }
@@ -189,7 +189,7 @@ bool join(httppoollooper *looper) noexcept {
 int32_t stop(httppoollooper *looper, bool soft, bool wait) noexcept {
   if (!looper) return -1;
   try {
-    if (tidewire::looper_on_own_thread(looper)) {
+    if (glinto::http::looper_on_own_thread(looper)) {
       // From a completion callback: the thread cannot wait for itself.
       if (soft || wait) {
         glinto::log_error(kLooperLogTag, "looper cannot wait for its own thread");
@@ -213,7 +213,7 @@ int32_t stop(httppoollooper *looper, bool soft, bool wait) noexcept {
 
 }  // namespace
 
-bool tidewire::looper_on_own_thread(const httppoollooper *looper) noexcept {
+bool glinto::http::looper_on_own_thread(const httppoollooper *looper) noexcept {
   return looper && looper->threadId.load() == std::this_thread::get_id();
 }
 
@@ -241,7 +241,7 @@ GLINTO_API httppoollooper *httppoollooper_create(void) noexcept {
 GLINTO_API int32_t httppoollooper_release(httppoollooper *looper) noexcept {
   if (!looper) return 0;
   // From a completion callback: the thread can neither join itself nor run on freed memory.
-  if (tidewire::looper_on_own_thread(looper)) {
+  if (glinto::http::looper_on_own_thread(looper)) {
     glinto::log_error(kLooperLogTag, "looper cannot be released from its own thread");
     return -1;
   }
@@ -371,7 +371,7 @@ GLINTO_API int32_t httppoollooper_nudge(httppoollooper *looper) noexcept {
   // One byte in the pipe is enough to end the wait; later nudges before the thread
   // looks again need no system call.
   if (looper->wakePending.exchange(true, std::memory_order_acq_rel)) return 0;
-  if (tidewire::looper_on_own_thread(looper)) return 0;  // it checks the flag before it sleeps
+  if (glinto::http::looper_on_own_thread(looper)) return 0;  // it checks the flag before it sleeps
   char byte = 'a';
   return ::write(looper->wakeWrite, &byte, 1) == 1 ? 0 : -1;
 }

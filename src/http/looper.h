@@ -3,8 +3,8 @@
 
 #include <poll.h>
 
-#include <glinto/corva/hashmap.h>
-#include <glinto/tidewire/looper.h>
+#include <glinto/support/hashmap.h>
+#include <glinto/http/looper.h>
 
 #include <atomic>
 #include <cstdint>
@@ -14,7 +14,7 @@
 
 #include "http/http.h"  // looper_on_own_thread, which other layers use
 
-namespace tidewire {
+namespace glinto::http {
 
 constexpr char kLooperLogTag[] = "tidewire::httppoollooper";
 // With sockets to watch the thread still looks round at least once a second; with
@@ -23,7 +23,7 @@ constexpr int kBusyWaitCapMs = 1000;
 constexpr int kIdleWaitMs = 60000;
 constexpr int kIdleWaitGrowthCapMs = 1000;
 
-}  // namespace tidewire
+}  // namespace glinto::http
 
 struct httppoollooper {
   httppoollooper() noexcept;

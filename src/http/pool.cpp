@@ -11,7 +11,7 @@
 #include "support/log.h"
 #include "support/owned.h"
 
-namespace tidewire {
+namespace glinto::http {
 
 void RequestQueue::put(httprequest *request) noexcept {
   if (request->priority != 0) {
@@ -101,7 +101,7 @@ bool pool_ssl_false_start(const httppool *pool) noexcept {
   return pool && pool->sslFalseStart.load(std::memory_order_relaxed) != 0;
 }
 
-}  // namespace tidewire
+}  // namespace glinto::http
 
 namespace {
 
@@ -126,8 +126,8 @@ void share_unlock(CURL *, curl_lock_data data, void *user) noexcept {
 // False when the share handle cannot be made safe; *out is null when there is none,
 // and the requests then simply share nothing.
 bool make_share(httppool *pool, CURLSH **out) noexcept {
-  using tidewire::Need;
-  using tidewire::share_option;
+  using glinto::http::Need;
+  using glinto::http::share_option;
   *out = nullptr;
   glinto::Owned<&curl_share_cleanup> share(curl_share_init());
   if (!share) return true;
@@ -148,13 +148,13 @@ bool make_share(httppool *pool, CURLSH **out) noexcept {
 // Takes every request out of the pool for the release: queued and answered ones, and
 // the running ones, which are detached from the multi handle.
 struct Remains {
-  tidewire::RequestQueue cancelled;  // complete with status 7 and event 3
-  tidewire::RequestQueue done;       // complete with the status they have
+  glinto::http::RequestQueue cancelled;  // complete with status 7 and event 3
+  glinto::http::RequestQueue done;       // complete with the status they have
   bool empty() const noexcept { return cancelled.empty() && done.empty(); }
 };
 
 void take_remains(httppool *pool, Remains &remains) {
-  tidewire::RequestQueue active;
+  glinto::http::RequestQueue active;
   {
     std::lock_guard lock(pool->mutex);
     remains.cancelled.splice(pool->cacheQueue);
@@ -184,7 +184,7 @@ httppool::~httppool() {
   // The multi handle's callbacks reach into the members below: it goes first.
   multi.reset();
   if (share && curl_share_cleanup(share) != CURLSHE_OK)
-    glinto::log_error(tidewire::kPoolLogTag, "share handle still in use at release");
+    glinto::log_error(glinto::http::kPoolLogTag, "share handle still in use at release");
 }
 
 extern "C" {
@@ -201,7 +201,7 @@ GLINTO_API int32_t httppool_release(httppool *pool) noexcept {
   if (!pool) return 0;
   // A looper that outlives the pool must not drive or nudge it again.
   if (httppoollooper *looper = pool->looper.load()) {
-    if (httppoollooper_running(looper)) glinto::log_error(tidewire::kPoolLogTag, "pool released while its looper runs");
+    if (httppoollooper_running(looper)) glinto::log_error(glinto::http::kPoolLogTag, "pool released while its looper runs");
     httppoollooper_removePool(looper, pool);
   }
   try {
@@ -212,15 +212,15 @@ GLINTO_API int32_t httppool_release(httppool *pool) noexcept {
       if (remains.empty()) break;
       while (httprequest *r = remains.cancelled.take()) {
         httprequest_setstatus(r, HTTPREQUEST_STATUS_CANCELLED);
-        tidewire::pool_complete(pool, r, CACHER_EVENT_CANCELLED);
+        glinto::http::pool_complete(pool, r, CACHER_EVENT_CANCELLED);
       }
-      while (httprequest *r = remains.done.take()) tidewire::pool_complete(pool, r, -1);
+      while (httprequest *r = remains.done.take()) glinto::http::pool_complete(pool, r, -1);
     }
   } catch (...) {
-    glinto::log_error(tidewire::kPoolLogTag, "pool lock failed at release");
+    glinto::log_error(glinto::http::kPoolLogTag, "pool lock failed at release");
   }
   if (int32_t n = pool->lookupsInFlight.load(); n > 0)
-    glinto::log_error(tidewire::kPoolLogTag, "pool released with %d lookups unanswered", static_cast<int>(n));
+    glinto::log_error(glinto::http::kPoolLogTag, "pool released with %d lookups unanswered", static_cast<int>(n));
   delete pool;
   return 0;
 }
@@ -239,7 +239,7 @@ int32_t set_limit(httppool *pool, int32_t httppool::*field, int32_t value) noexc
   if (with_lock(pool, [&] { pool->*field = value; }) != 0) return -1;
   // libcurl's multi handle belongs to the driving thread, which applies the value.
   pool->limitsChanged.store(true);
-  tidewire::pool_nudge(pool);
+  glinto::http::pool_nudge(pool);
   return 0;
 }
 
@@ -249,7 +249,7 @@ extern "C" {
 
 GLINTO_API int32_t httppool_setmaxrequests(httppool *pool, int32_t count) noexcept {
   if (with_lock(pool, [&] { pool->maxRequests = count; }) != 0) return -1;
-  tidewire::pool_nudge(pool);  // a larger limit lets waiting requests start
+  glinto::http::pool_nudge(pool);  // a larger limit lets waiting requests start
   return 0;
 }
 

@@ -4,9 +4,9 @@
 #include <curl/curl.h>
 #include <poll.h>
 
-#include <glinto/corva/hashmap.h>
-#include <glinto/tidewire/looper.h>
-#include <glinto/tidewire/pool.h>
+#include <glinto/support/hashmap.h>
+#include <glinto/http/looper.h>
+#include <glinto/http/pool.h>
 
 #include <array>
 #include <atomic>
@@ -19,7 +19,7 @@
 #include "http/request.h"
 #include "support/owned.h"
 
-namespace tidewire {
+namespace glinto::http {
 
 constexpr char kPoolLogTag[] = "tidewire::httppool";
 
@@ -83,7 +83,7 @@ class RequestSet {
 
 using Clock = std::chrono::steady_clock;
 
-}  // namespace tidewire
+}  // namespace glinto::http
 
 struct httppool {
   httppool() noexcept;
@@ -97,7 +97,7 @@ struct httppool {
   // assigned to it in libcurl, which passes it back to the socket callback.
   std::vector<pollfd> watched;
   std::vector<std::pair<curl_socket_t, int>> ready;  // found by the last wait: CURL_CSELECT_*
-  tidewire::Clock::time_point timerDue = tidewire::Clock::time_point::max();  // libcurl's timer
+  glinto::http::Clock::time_point timerDue = glinto::http::Clock::time_point::max();  // libcurl's timer
   int32_t running = 0;                               // transfers libcurl reported running
 
   // The share handle exists from creation on: requests are finalised on the adding
@@ -107,13 +107,13 @@ struct httppool {
 
   // Locked.
   cacher *cacherRecord = nullptr;
-  tidewire::RequestQueue cacheQueue;    // GETs waiting to be offered to the cacher
-  tidewire::RequestQueue missedQueue;   // misses waiting to be finalised and announced
-  tidewire::RequestQueue networkQueue;  // finalised, waiting for a transfer slot
-  tidewire::RequestQueue doneQueue;     // answered by the cacher, or failed before the network
-  tidewire::RequestQueue cancelledQueue;  // dropped before they started
-  tidewire::RequestSet lookupSet{50};
-  tidewire::RequestSet activeSet{50};
+  glinto::http::RequestQueue cacheQueue;    // GETs waiting to be offered to the cacher
+  glinto::http::RequestQueue missedQueue;   // misses waiting to be finalised and announced
+  glinto::http::RequestQueue networkQueue;  // finalised, waiting for a transfer slot
+  glinto::http::RequestQueue doneQueue;     // answered by the cacher, or failed before the network
+  glinto::http::RequestQueue cancelledQueue;  // dropped before they started
+  glinto::http::RequestSet lookupSet{50};
+  glinto::http::RequestSet activeSet{50};
   std::atomic<int32_t> added{0};
   std::atomic<int32_t> lookupsInFlight{0};
   std::atomic<int32_t> activeCount{0};
@@ -137,7 +137,7 @@ struct httppool {
   std::atomic<httppoollooper *> looper{nullptr};
 };
 
-namespace tidewire {
+namespace glinto::http {
 
 // Looper support, on the driving thread.
 void pool_append_pollfds(httppool *pool, std::vector<pollfd> &fds);
@@ -155,4 +155,4 @@ void pool_nudge(httppool *pool) noexcept;
 void pool_complete(httppool *pool, httprequest *request, int event) noexcept;
 void pool_notify(httprequest *request, cacher *record, int event) noexcept;
 
-}  // namespace tidewire
+}  // namespace glinto::http

@@ -4,7 +4,7 @@
 
 #include "support/log.h"
 
-namespace tidewire {
+namespace glinto::http {
 
 void pool_nudge(httppool *pool) noexcept {
   if (httppoollooper *looper = pool->looper.load(std::memory_order_acquire)) httppoollooper_nudge(looper);
@@ -67,11 +67,11 @@ void pool_drain_missed(httppool *pool) {
   }
 }
 
-}  // namespace tidewire
+}  // namespace glinto::http
 
 namespace {
 
-using tidewire::pool_drop_if_cancelled;
+using glinto::http::pool_drop_if_cancelled;
 
 void lookup_done(httprequest *request, int32_t retry, void *context) noexcept {
   auto *pool = static_cast<httppool *>(context);
@@ -80,7 +80,7 @@ void lookup_done(httprequest *request, int32_t retry, void *context) noexcept {
     std::lock_guard lock(pool->mutex);
     // A second answer for the same lookup would queue the request twice.
     if (!pool->lookupSet.erase(request)) {
-      glinto::log_error(tidewire::kPoolLogTag, "lookup answered for a request not being looked up");
+      glinto::log_error(glinto::http::kPoolLogTag, "lookup answered for a request not being looked up");
       return;
     }
     pool->lookupsInFlight--;
@@ -103,7 +103,7 @@ void lookup_done(httprequest *request, int32_t retry, void *context) noexcept {
   } catch (...) {
     return;
   }
-  tidewire::pool_nudge(pool);
+  glinto::http::pool_nudge(pool);
 }
 
 }  // namespace
@@ -118,7 +118,7 @@ GLINTO_API int32_t httppool_add(httppool *pool, httprequest *request) noexcept {
     request->next = nullptr;
     cacher *record = pool->cacherRecord;
     if (httprequest_getMethod(request) != HTTPREQUEST_METHOD_GET || !record || !record->lookup) {
-      tidewire::pool_queue_for_network(pool, request);
+      glinto::http::pool_queue_for_network(pool, request);
     } else {
       pool->cacheQueue.put(request);  // finalised only after a miss
       pool->queuedCount++;
@@ -128,7 +128,7 @@ GLINTO_API int32_t httppool_add(httppool *pool, httprequest *request) noexcept {
   } catch (...) {
     return -1;
   }
-  tidewire::pool_nudge(pool);
+  glinto::http::pool_nudge(pool);
   return 0;
 }
 
@@ -163,7 +163,7 @@ GLINTO_API int32_t httppool_canceltagifcostly(httppool *pool, int32_t tag, int32
   // Running transfers cancelled outright are detached at the driving thread's next pass
   // instead of waiting for their next progress report.
   if (running && now) pool->abortPending.store(true);
-  tidewire::pool_nudge(pool);
+  glinto::http::pool_nudge(pool);
   return count;
 }
 
@@ -174,7 +174,7 @@ GLINTO_API int32_t httppool_canceltag(httppool *pool, int32_t tag) noexcept {
 GLINTO_API int32_t httppool_runcache(httppool *pool) noexcept {
   if (!pool) return -1;
   try {
-    tidewire::pool_drain_missed(pool);
+    glinto::http::pool_drain_missed(pool);
     if (pool->cacheQueue.looks_empty()) return 0;
     std::unique_lock lock(pool->mutex);
     // A cacher may hand a request straight back (retry): each pass offers every
@@ -186,17 +186,17 @@ GLINTO_API int32_t httppool_runcache(httppool *pool) noexcept {
       if (pool_drop_if_cancelled(pool, request)) continue;
       cacher *record = pool->cacherRecord;
       if (!record || !record->lookup) {  // caching was turned off meanwhile
-        tidewire::pool_queue_for_network(pool, request);
+        glinto::http::pool_queue_for_network(pool, request);
         continue;
       }
       if (!pool->lookupSet.insert(request)) {  // out of memory: skip the cacher
-        tidewire::pool_queue_for_network(pool, request);
+        glinto::http::pool_queue_for_network(pool, request);
         continue;
       }
       pool->lookupsInFlight++;
       lock.unlock();
       record->lookup(record, request, lookup_done, pool);
-      tidewire::pool_drain_missed(pool);
+      glinto::http::pool_drain_missed(pool);
       lock.lock();
     }
   } catch (...) {
@@ -208,7 +208,7 @@ GLINTO_API int32_t httppool_runcache(httppool *pool) noexcept {
 GLINTO_API int32_t httppool_cleancancelled(httppool *pool) noexcept {
   if (!pool) return -1;
   if (pool->cancelledQueue.looks_empty()) return 0;
-  tidewire::RequestQueue cancelled;
+  glinto::http::RequestQueue cancelled;
   cacher *record = nullptr;
   try {
     std::lock_guard lock(pool->mutex);
@@ -220,7 +220,7 @@ GLINTO_API int32_t httppool_cleancancelled(httppool *pool) noexcept {
   while (httprequest *request = cancelled.take()) {
     httprequest_setstatus(request, HTTPREQUEST_STATUS_CANCELLED);
     // Requests dropped from the cache queue have no cacher copy of their own yet.
-    tidewire::pool_notify(request, request->cacher ? request->cacher : record, CACHER_EVENT_CANCELLED);
+    glinto::http::pool_notify(request, request->cacher ? request->cacher : record, CACHER_EVENT_CANCELLED);
     httprequest_completed(request);
   }
   return 0;

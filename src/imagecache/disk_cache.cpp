@@ -1,7 +1,7 @@
 // The disk cache's life: creation, the cacher record, statistics and release.
 #include "imagecache/disk_cache.h"
 
-#include <glinto/corva/memory.h>
+#include <glinto/support/memory.h>
 
 #include <cstdio>
 #include <cstring>

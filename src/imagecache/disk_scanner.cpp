@@ -1,6 +1,6 @@
 // The start-up scanner: rebuilds the index of cache/ off the driving thread, which merges
 // it at its next lookup or event.
-#include <glinto/corva/memory.h>
+#include <glinto/support/memory.h>
 
 #include <cstring>
 #include <memory>

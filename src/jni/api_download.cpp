@@ -1,6 +1,6 @@
 // native_downloadUrl: a GET whose body goes into a Java OutputStream.
 #include <glinto/client/photos.h>
-#include <glinto/corva/jnichannel.h>
+#include <glinto/support/jnichannel.h>
 
 #include "jni/callback.h"
 #include "jni/natives.h"

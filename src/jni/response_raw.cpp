@@ -1,5 +1,5 @@
 // Reply natives that read the record itself: its response type and the raw body.
-#include <glinto/tidewire/request.h>
+#include <glinto/http/request.h>
 
 #include "jni/callback.h"
 #include "jni/handles.h"

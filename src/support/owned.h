@@ -12,7 +12,7 @@
 // A new kind of resource is one Owned<> alias where it is used, never a deleter struct.
 #pragma once
 
-#include <glinto/corva/memory.h>
+#include <glinto/support/memory.h>
 #include <jansson.h>
 
 #include <cstdio>

@@ -75,7 +75,7 @@ bool attach_channel(httprequest *request, const char *fileName, Nchannel *channe
 
 void detach_channel(httprequest *request) noexcept {
   // Forgotten, not released: the caller keeps it.
-  tidewire::request_forget_upload(request);
+  glinto::http::request_forget_upload(request);
 }
 
 httprequest *push_upload(glintoEnv *env, glinto::client::RequestPtr request, glintoUserCallback userCallback,

@@ -3,7 +3,7 @@
 // leaves nothing that a later run would serve.
 #include <gtest/gtest.h>
 
-#include <glinto/tidewire/settings.h>
+#include <glinto/http/settings.h>
 
 #include <signal.h>
 #include <sys/stat.h>

@@ -70,7 +70,7 @@ void apply_limits(httppool *pool) {
   if (!pool->multi || !pool->limitsChanged.exchange(false)) return;
   long total, host, keep;
   {
-    std::lock_guard lock(pool->mutex);
+    glinto::MutexLock lock(pool->mutex);
     total = pool->maxConnections;
     host = pool->maxHostConnections;
     keep = pool->keepAlivePoolSize;
@@ -98,15 +98,15 @@ void abort_cancelled(httppool *pool) {
   if (!pool->abortPending.exchange(false)) return;
   tidewire::RequestQueue victims;
   {
-    std::lock_guard lock(pool->mutex);
+    glinto::MutexLock lock(pool->mutex);
     pool->activeSet.for_each([&](httprequest *r) {
       if (r && r->cancelThreshold.load() == -1) victims.append(r);
     });
-    victims.for_each([&](httprequest *r) {
+    for (httprequest *r = victims.head; r; r = r->next) {
       pool->activeSet.erase(r);
       pool->activeCount--;
       pool->resident--;
-    });
+    }
   }
   while (httprequest *r = victims.take()) {
     curl_multi_remove_handle(pool->multi.get(), r->easy.get());
@@ -132,7 +132,7 @@ void collect_finished(httppool *pool) {
     auto *request = reinterpret_cast<httprequest *>(privateData);
     if (!request) continue;
     {
-      std::lock_guard lock(pool->mutex);
+      glinto::MutexLock lock(pool->mutex);
       pool->activeSet.erase(request);
       pool->activeCount--;
       pool->resident--;
@@ -153,11 +153,11 @@ void collect_finished(httppool *pool) {
 }
 
 void drain_done(httppool *pool) {
-  if (pool->doneQueue.looks_empty()) return;
+  if (tidewire::pool_looks_empty(pool, &httppool::doneQueue)) return;
   for (;;) {
     httprequest *request;
     {
-      std::lock_guard lock(pool->mutex);
+      glinto::MutexLock lock(pool->mutex);
       request = pool->doneQueue.take();
       if (!request) return;
       pool->pendingCount--;
@@ -221,7 +221,7 @@ GLINTO_API int32_t httppool_prepare(httppool *pool) noexcept {
     curl_multi_setopt(m, CURLMOPT_TIMERDATA, pool);
     int32_t pipelining, threshold;
     {
-      std::lock_guard lock(pool->mutex);
+      glinto::MutexLock lock(pool->mutex);
       pipelining = pool->pipelining;
       threshold = pool->pipeliningThreshold;
     }
@@ -247,12 +247,12 @@ GLINTO_API int32_t httppool_pop(httppool *pool) noexcept {
   try {
     tidewire::pool_drain_missed(pool);
     apply_limits(pool);
-    if (pool->networkQueue.looks_empty()) return 0;
+    if (tidewire::pool_looks_empty(pool, &httppool::networkQueue)) return 0;
     // Taken under the lock, announced and attached outside it: a cacher's notify may
     // call back into the pool.
     tidewire::RequestQueue starting;
     {
-      std::lock_guard lock(pool->mutex);
+      glinto::MutexLock lock(pool->mutex);
       while (pool->activeCount < pool->maxRequests) {
         httprequest *request = pool->networkQueue.take();
         if (!request) break;
@@ -270,7 +270,7 @@ GLINTO_API int32_t httppool_pop(httppool *pool) noexcept {
         continue;
       }
       {
-        std::lock_guard lock(pool->mutex);
+        glinto::MutexLock lock(pool->mutex);
         pool->activeSet.erase(request);
         pool->activeCount--;
         pool->resident--;

@@ -90,7 +90,7 @@ int clamp_wait(int64_t wait, int64_t timer) noexcept {
 // the thread is to end.
 bool pass(httppoollooper *looper, bool &pipeReadable) {
   {
-    std::lock_guard lock(looper->mutex);
+    glinto::MutexLock lock(looper->mutex);
     if (looper->stopRequested) return false;
   }
   // Cleared before the pools are looked at: a nudge after this point writes a byte
@@ -110,7 +110,7 @@ bool pass(httppoollooper *looper, bool &pipeReadable) {
   } else {
     bool empty = all_pools_empty(looper);
     {
-      std::lock_guard lock(looper->mutex);
+      glinto::MutexLock lock(looper->mutex);
       if (looper->softStopRequested && empty) return false;
     }
     if (empty) {
@@ -164,15 +164,15 @@ void run(httppoollooper *looper) noexcept {
 
 void request_stop(httppoollooper *looper, bool soft) {
   {
-    std::lock_guard lock(looper->mutex);
+    glinto::MutexLock lock(looper->mutex);
     (soft ? looper->softStopRequested : looper->stopRequested) = true;
   }
   httppoollooper_nudge(looper);
 }
 
-// Control mutex held. Joins the thread; false on failure. The stop flags stay set until the
-// next start clears them.
-bool join(httppoollooper *looper) noexcept {
+// Joins the thread; false on failure. The stop flags stay set until the next start clears
+// them.
+bool join(httppoollooper *looper) noexcept REQUIRES(looper->control) {
   bool joined = true;
   try {
     if (looper->thread.joinable()) looper->thread.join();
@@ -198,7 +198,7 @@ int32_t stop(httppoollooper *looper, bool soft, bool wait) noexcept {
       request_stop(looper, false);
       return 0;
     }
-    std::lock_guard control(looper->control);
+    glinto::MutexLock control(looper->control);
     if (!looper->running.load()) {
       glinto::log_error(kLooperLogTag, "looper not started");
       return -1;
@@ -209,6 +209,22 @@ int32_t stop(httppoollooper *looper, bool soft, bool wait) noexcept {
   } catch (...) {
     return -1;
   }
+}
+
+// Release stops and joins the thread with the control lock or, refused it, without: no start
+// or stop may race a release, and a joinable thread destroyed with the looper would end
+// the process. False when the thread is still there.
+bool stop_for_release(httppoollooper *looper) noexcept NO_THREAD_SAFETY_ANALYSIS {
+  if (looper->thread.joinable()) {
+    bool told = true;
+    try {
+      request_stop(looper, false);
+    } catch (const std::system_error &) {
+      told = false;
+    }
+    if (told) join(looper);
+  }
+  return !looper->thread.joinable();
 }
 
 }  // namespace
@@ -246,24 +262,9 @@ GLINTO_API int32_t httppoollooper_release(httppoollooper *looper) noexcept {
     return -1;
   }
   {
-    // Refused the control lock, the release stops and joins the thread all the same: no
-    // start or stop may race a release, and a joinable thread destroyed with the looper
-    // would end the process.
-    std::unique_lock control(looper->control, std::defer_lock);
-    try {
-      control.lock();
-    } catch (const std::system_error &) {
-    }
-    if (looper->thread.joinable()) {
-      bool told = true;
-      try {
-        request_stop(looper, false);
-      } catch (const std::system_error &) {
-        told = false;
-      }
-      if (told) join(looper);
-    }
-    if (looper->thread.joinable()) {
+    glinto::MutexLock control(looper->control, glinto::defer_lock);
+    (void)control.acquire();  // refused, the thread is stopped all the same
+    if (!stop_for_release(looper)) {
       // Not told to stop, or not joined: the looper stays, since its thread runs on it.
       glinto::log_error(kLooperLogTag, "looper thread could not be stopped: the looper is kept");
       return -1;
@@ -319,7 +320,7 @@ GLINTO_API int32_t httppoollooper_removePool(httppoollooper *looper, httppool *p
 GLINTO_API int32_t httppoollooper_start(httppoollooper *looper) noexcept {
   if (!looper) return -1;
   try {
-    std::lock_guard control(looper->control);
+    glinto::MutexLock control(looper->control);
     if (looper->running.load()) {
       // A thread asked to stop without waiting is joined here.
       if (!looper->exited.load()) {
@@ -351,11 +352,12 @@ GLINTO_API int32_t httppoollooper_start(httppoollooper *looper) noexcept {
     for (const Registered &r : registered) looper->snapshot.push_back(r.pool);
 
     // Flags left set by the last stop would end the new thread at once.
-    if (!glinto::with_lock(looper->mutex, [looper] {
-          looper->stopRequested = false;
-          looper->softStopRequested = false;
-        }))
-      return -1;
+    {
+      glinto::MutexLock flags(looper->mutex, glinto::defer_lock);
+      if (!flags.acquire()) return -1;
+      looper->stopRequested = false;
+      looper->softStopRequested = false;
+    }
     looper->exited.store(false);
     looper->idleWait = 1;
     looper->thread = std::thread(run, looper);

@@ -18,6 +18,7 @@
 
 #include "http/request.h"
 #include "support/owned.h"
+#include "support/thread_annotations.h"
 
 namespace glinto::http {
 
@@ -89,7 +90,7 @@ struct httppool {
   httppool() noexcept;
   ~httppool();
 
-  std::mutex mutex;  // everything below marked "locked"
+  glinto::Mutex mutex;
 
   // Driving thread only.
   glinto::Owned<&curl_multi_cleanup> multi;
@@ -103,30 +104,29 @@ struct httppool {
   // The share handle exists from creation on: requests are finalised on the adding
   // thread, so its lock callbacks guard what the handles share.
   CURLSH *share = nullptr;
-  std::array<std::mutex, CURL_LOCK_DATA_LAST> shareLocks;
+  std::array<glinto::Mutex, CURL_LOCK_DATA_LAST> shareLocks;
 
-  // Locked.
-  cacher *cacherRecord = nullptr;
-  glinto::http::RequestQueue cacheQueue;    // GETs waiting to be offered to the cacher
-  glinto::http::RequestQueue missedQueue;   // misses waiting to be finalised and announced
-  glinto::http::RequestQueue networkQueue;  // finalised, waiting for a transfer slot
-  glinto::http::RequestQueue doneQueue;     // answered by the cacher, or failed before the network
-  glinto::http::RequestQueue cancelledQueue;  // dropped before they started
-  glinto::http::RequestSet lookupSet{50};
-  glinto::http::RequestSet activeSet{50};
+  cacher *cacherRecord GUARDED_BY(mutex) = nullptr;
+  glinto::http::RequestQueue cacheQueue GUARDED_BY(mutex);    // GETs waiting to be offered to the cacher
+  glinto::http::RequestQueue missedQueue GUARDED_BY(mutex);   // misses waiting to be finalised and announced
+  glinto::http::RequestQueue networkQueue GUARDED_BY(mutex);  // finalised, waiting for a transfer slot
+  glinto::http::RequestQueue doneQueue GUARDED_BY(mutex);     // answered by the cacher, or failed before the network
+  glinto::http::RequestQueue cancelledQueue GUARDED_BY(mutex);  // dropped before they started
+  glinto::http::RequestSet lookupSet GUARDED_BY(mutex){50};
+  glinto::http::RequestSet activeSet GUARDED_BY(mutex){50};
   std::atomic<int32_t> added{0};
   std::atomic<int32_t> lookupsInFlight{0};
   std::atomic<int32_t> activeCount{0};
   std::atomic<int32_t> queuedCount{0};    // cache, missed and network queues
   std::atomic<int32_t> pendingCount{0};   // missed and done queues
   std::atomic<int32_t> resident{0};       // everything the pool holds except cancelledQueue
-  int32_t maxRequests = 50;
-  int32_t maxConnections = 10;
-  int32_t maxHostConnections = 3;
-  int32_t keepAlivePoolSize = 30;
-  glinto::OwnedText userAgent;
-  int32_t pipelining = 0;
-  int32_t pipeliningThreshold = 0;
+  int32_t maxRequests GUARDED_BY(mutex) = 50;
+  int32_t maxConnections GUARDED_BY(mutex) = 10;
+  int32_t maxHostConnections GUARDED_BY(mutex) = 3;
+  int32_t keepAlivePoolSize GUARDED_BY(mutex) = 30;
+  glinto::OwnedText userAgent GUARDED_BY(mutex);
+  int32_t pipelining GUARDED_BY(mutex) = 0;
+  int32_t pipeliningThreshold GUARDED_BY(mutex) = 0;
 
   // Read by finalisation and the TLS callback, written by setters.
   std::atomic<int32_t> dnsCacheTimeout{60};
@@ -148,9 +148,12 @@ int64_t pool_timer_ms(const httppool *pool) noexcept;
 bool pool_prepared(const httppool *pool) noexcept;
 
 // Internal to the pool's translation units.
-bool pool_queue_for_network(httppool *pool, httprequest *request) noexcept;  // locked
-bool pool_drop_if_cancelled(httppool *pool, httprequest *request) noexcept;  // locked
-void pool_drain_missed(httppool *pool);                                      // may throw
+bool pool_queue_for_network(httppool *pool, httprequest *request) noexcept REQUIRES(pool->mutex);
+bool pool_drop_if_cancelled(httppool *pool, httprequest *request) noexcept REQUIRES(pool->mutex);
+void pool_drain_missed(httppool *pool) EXCLUDES(pool->mutex);  // may throw
+// A queue's size read without the mutex, to skip a pass over an empty queue: a request
+// added meanwhile comes with a nudge.
+bool pool_looks_empty(const httppool *pool, const RequestQueue httppool::*queue) noexcept;
 void pool_nudge(httppool *pool) noexcept;
 void pool_complete(httppool *pool, httprequest *request, int event) noexcept;
 void pool_notify(httprequest *request, cacher *record, int event) noexcept;

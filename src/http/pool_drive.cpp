@@ -71,7 +71,7 @@ void apply_limits(httppool *pool) {
   if (!pool->multi || !pool->limitsChanged.exchange(false)) return;
   long total, host, keep;
   {
-    std::lock_guard lock(pool->mutex);
+    glinto::MutexLock lock(pool->mutex);
     total = pool->maxConnections;
     host = pool->maxHostConnections;
     keep = pool->keepAlivePoolSize;
@@ -101,15 +101,15 @@ void abort_cancelled(httppool *pool) {
   if (!pool->abortPending.exchange(false)) return;
   glinto::http::RequestQueue victims;
   {
-    std::lock_guard lock(pool->mutex);
+    glinto::MutexLock lock(pool->mutex);
     pool->activeSet.for_each([&](httprequest *r) {
       if (r && r->cancelThreshold.load() == -1) victims.append(r);
     });
-    victims.for_each([&](httprequest *r) {
+    for (httprequest *r = victims.head; r; r = r->next) {
       pool->activeSet.erase(r);
       pool->activeCount--;
       pool->resident--;
-    });
+    }
   }
   while (httprequest *r = victims.take()) {
     curl_multi_remove_handle(pool->multi.get(), r->easy.get());
@@ -135,7 +135,7 @@ void collect_finished(httppool *pool) {
     auto *request = reinterpret_cast<httprequest *>(privateData);
     if (!request) continue;
     {
-      std::lock_guard lock(pool->mutex);
+      glinto::MutexLock lock(pool->mutex);
       pool->activeSet.erase(request);
       pool->activeCount--;
       pool->resident--;
@@ -156,11 +156,11 @@ void collect_finished(httppool *pool) {
 }
 
 void drain_done(httppool *pool) {
-  if (pool->doneQueue.looks_empty()) return;
+  if (glinto::http::pool_looks_empty(pool, &httppool::doneQueue)) return;
   for (;;) {
     httprequest *request;
     {
-      std::lock_guard lock(pool->mutex);
+      glinto::MutexLock lock(pool->mutex);
       request = pool->doneQueue.take();
       if (!request) return;
       pool->pendingCount--;
@@ -228,7 +228,7 @@ GLINTO_API int32_t httppool_prepare(httppool *pool) noexcept {
       return -1;
     int32_t pipelining, threshold;
     {
-      std::lock_guard lock(pool->mutex);
+      glinto::MutexLock lock(pool->mutex);
       pipelining = pool->pipelining;
       threshold = pool->pipeliningThreshold;
     }
@@ -254,12 +254,12 @@ GLINTO_API int32_t httppool_pop(httppool *pool) noexcept {
   try {
     glinto::http::pool_drain_missed(pool);
     apply_limits(pool);
-    if (pool->networkQueue.looks_empty()) return 0;
+    if (glinto::http::pool_looks_empty(pool, &httppool::networkQueue)) return 0;
     // Taken under the lock, announced and attached outside it: a cacher's notify may
     // call back into the pool.
     glinto::http::RequestQueue starting;
     {
-      std::lock_guard lock(pool->mutex);
+      glinto::MutexLock lock(pool->mutex);
       while (pool->activeCount < pool->maxRequests) {
         httprequest *request = pool->networkQueue.take();
         if (!request) break;
@@ -277,7 +277,7 @@ GLINTO_API int32_t httppool_pop(httppool *pool) noexcept {
         continue;
       }
       {
-        std::lock_guard lock(pool->mutex);
+        glinto::MutexLock lock(pool->mutex);
         pool->activeSet.erase(request);
         pool->activeCount--;
         pool->resident--;

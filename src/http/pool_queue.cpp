@@ -49,12 +49,12 @@ bool pool_drop_if_cancelled(httppool *pool, httprequest *request) noexcept {
 // Driving thread. Misses are announced (event 0) on this thread, never on the thread
 // that happened to answer the lookup: the cachers have no locks of their own.
 void pool_drain_missed(httppool *pool) {
-  if (pool->missedQueue.looks_empty()) return;
+  if (glinto::http::pool_looks_empty(pool, &httppool::missedQueue)) return;
   for (;;) {
     httprequest *request = nullptr;
     bool queued = false;
     {
-      std::lock_guard lock(pool->mutex);
+      glinto::MutexLock lock(pool->mutex);
       request = pool->missedQueue.take();
       if (!request) return;
       pool->queuedCount--;
@@ -77,7 +77,7 @@ void lookup_done(httprequest *request, int32_t retry, void *context) noexcept {
   auto *pool = static_cast<httppool *>(context);
   if (!pool || !request) return;
   try {
-    std::lock_guard lock(pool->mutex);
+    glinto::MutexLock lock(pool->mutex);
     // A second answer for the same lookup would queue the request twice.
     if (!pool->lookupSet.erase(request)) {
       glinto::log_error(glinto::http::kPoolLogTag, "lookup answered for a request not being looked up");
@@ -113,7 +113,7 @@ extern "C" {
 GLINTO_API int32_t httppool_add(httppool *pool, httprequest *request) noexcept {
   if (!pool || !request) return -1;
   try {
-    std::lock_guard lock(pool->mutex);
+    glinto::MutexLock lock(pool->mutex);
     httprequest_setactive(request);
     request->next = nullptr;
     cacher *record = pool->cacherRecord;
@@ -151,7 +151,7 @@ GLINTO_API int32_t httppool_canceltagifcostly(httppool *pool, int32_t tag, int32
     return true;
   };
   try {
-    std::lock_guard lock(pool->mutex);
+    glinto::MutexLock lock(pool->mutex);
     pool->cacheQueue.for_each(cancel);
     pool->missedQueue.for_each(cancel);
     pool->networkQueue.for_each(cancel);
@@ -175,8 +175,8 @@ GLINTO_API int32_t httppool_runcache(httppool *pool) noexcept {
   if (!pool) return -1;
   try {
     glinto::http::pool_drain_missed(pool);
-    if (pool->cacheQueue.looks_empty()) return 0;
-    std::unique_lock lock(pool->mutex);
+    if (glinto::http::pool_looks_empty(pool, &httppool::cacheQueue)) return 0;
+    glinto::MutexLock lock(pool->mutex);
     // A cacher may hand a request straight back (retry): each pass offers every
     // request at most as often as the queue was long when it began.
     for (int32_t budget = pool->cacheQueue.size.load(); budget > 0; --budget) {
@@ -207,11 +207,11 @@ GLINTO_API int32_t httppool_runcache(httppool *pool) noexcept {
 
 GLINTO_API int32_t httppool_cleancancelled(httppool *pool) noexcept {
   if (!pool) return -1;
-  if (pool->cancelledQueue.looks_empty()) return 0;
+  if (glinto::http::pool_looks_empty(pool, &httppool::cancelledQueue)) return 0;
   glinto::http::RequestQueue cancelled;
   cacher *record = nullptr;
   try {
-    std::lock_guard lock(pool->mutex);
+    glinto::MutexLock lock(pool->mutex);
     cancelled.splice(pool->cancelledQueue);
     record = pool->cacherRecord;
   } catch (...) {

@@ -103,7 +103,7 @@ TEST_F(LooperTest, RefusedRegistryLockStartsNothing) {
 TEST_F(LooperTest, ReleaseRefusedItsControlLockStillStopsTheThread) {
   httppoollooper *looper = looper_.release();
   ASSERT_EQ(httppoollooper_start(looper), 0);
-  glinto::test::RefusedLock refused(looper->control);
+  glinto::test::RefusedLock refused(looper->control.native());
   refused.forget();  // the mutex goes with the looper
   EXPECT_EQ(httppoollooper_release(looper), 0);
 }

@@ -225,7 +225,7 @@ class Row:
 
     def kinds(self, field, expected):
         if field.kind != expected:
-            self.fail(f"{self.native.signature} does not fit field={field.name}, a {field.kind}")
+            self.fail(f"{self.native.signature} does not fit field={field.name}, which is {field.kind}")
 
     def definition(self):
         call, uses_env = self.body()

@@ -51,6 +51,24 @@ NArray *favorites(const json_t *reply) noexcept {
   return list;
 }
 
+// Objects made through the C API with what no reply can carry: 64-bit dates.
+int64_t integer64(const json_t *object, const char *name) noexcept {
+  return static_cast<int64_t>(json_integer_value(json_object_get(object, name)));
+}
+
+void *made_comment(const json_t *j) noexcept {
+  return glintoComment_create(json_string_value(json_object_get(j, "id")),
+                              json_string_value(json_object_get(j, "content")), nullptr, nullptr,
+                              integer64(j, "date"));
+}
+
+void *made_photo(const json_t *j) noexcept {
+  glintoPhoto *photo = glintoPhoto_create(1, "1", json_string_value(json_object_get(j, "id")), "s", nullptr, -1, -1, -1);
+  glintoPhoto_setPhotoUploadDate(photo, integer64(j, "uploaded"));
+  glintoPhoto_setDates(photo, integer64(j, "posted"), nullptr, -1, integer64(j, "updated"));
+  return photo;
+}
+
 struct Parser {
   std::string_view name;
   void *(*one)(const json_t *);
@@ -90,6 +108,8 @@ const Parser kParsers[] = {
     MANY("tickets", glintoParseUploadTicketList),
     MANY("errors", glintoParseErrorInfoList),
     ONE("experiment", glintoParseExperiment),
+    ONE("madeComment", made_comment),
+    ONE("madePhoto", made_photo),
 };
 
 #undef ONE

@@ -27,7 +27,9 @@ final class TestParser {
      * "persons", "photoset", "photosets", "group", "groups", "gallery", "galleries", "favorites",
      * "exif", "comments", "activity", "notifications", "cursor", "tags", "services", "streams",
      * "context", "geoPerms", "privacy", "safetyLevel", "safeSearch", "locations", "guestPass",
-     * "tickets", "errors" or "experiment".
+     * "tickets", "errors" or "experiment"; or "madeComment" ({"id", "content", "date"}) and
+     * "madePhoto" ({"id", "uploaded", "posted", "updated"}), made through the C API with 64-bit
+     * dates that no parser reads.
      */
     private static native long[] parse(String parser, byte[] json);
 

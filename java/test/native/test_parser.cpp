@@ -5,6 +5,7 @@
 //                                                         of a JSON text (UTF-8), each with the
 //                                                         one reference a wrapper owns
 //   int TestParser.globalReferences()                     the JNI global references of the VM
+//   int TestParser.references(long)                       the reference count of a model object
 //   int AccessorBench.trivial(long)                       a native that does nothing, for scale
 #include <glinto/model.h>
 
@@ -195,6 +196,12 @@ JNIEXPORT jint JNICALL Java_com_kelva_mobile_client_android_share_glinto_TestPar
                        jvmti->FollowReferences(0, nullptr, nullptr, &callbacks, &count) == JVMTI_ERROR_NONE;
   jvmti->DisposeEnvironment();
   return counted ? count : -1;
+}
+
+JNIEXPORT jint JNICALL Java_com_kelva_mobile_client_android_share_glinto_TestParser_references(JNIEnv *, jclass,
+                                                                                              jlong handle) {
+  const auto *object = reinterpret_cast<const nobject *>(handle);
+  return object ? static_cast<jint>(object->refcount) : -1;
 }
 
 JNIEXPORT jint JNICALL Java_com_kelva_mobile_client_android_share_glinto_AccessorBench_trivial(JNIEnv *, jobject,

@@ -36,6 +36,13 @@ final class TestParser {
     /** The JNI global references the VM holds now, or -1 when it cannot tell. */
     static native int globalReferences();
 
+    /** How many references the model object of the handle has (a wrapper owns one). */
+    static native int references(long handle);
+
+    static int references(GlintoModel wrapper) {
+        return references(wrapper.handle());
+    }
+
     static <T extends GlintoModel> List<T> all(String parser, String json, LongFunction<T> wrap) {
         List<T> wrapped = new ArrayList<>();
         for (long handle : parse(parser, json.getBytes(StandardCharsets.UTF_8))) {

@@ -21,8 +21,9 @@ import java.util.List;
  * thread still reads it.
  */
 public abstract class GlintoModel implements AutoCloseable {
-    // Read by the natives (GetLongField "J"), which treat 0 as "no object".
-    long mNativeHandle;
+    // Read by the natives (GetLongField "J"), which treat 0 as "no object". Volatile, so that a
+    // getter reads it without taking the lock that close() swaps it under.
+    volatile long mNativeHandle;
 
     GlintoModel(long handle) {
         mNativeHandle = handle;
@@ -42,12 +43,12 @@ public abstract class GlintoModel implements AutoCloseable {
     }
 
     /** Whether {@link #close()} has run (or the wrapper never held an object). */
-    public final synchronized boolean isClosed() {
+    public final boolean isClosed() {
         return mNativeHandle == 0;
     }
 
     /** The handle for this class's natives; 0 once closed. */
-    final synchronized long handle() {
+    final long handle() {
         return mNativeHandle;
     }
 

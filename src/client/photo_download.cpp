@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "client/env.h"
+#include "http/http.h"
 
 namespace glinto::client {
 
@@ -32,8 +33,9 @@ httprequest *queue_download(glintoEnv *env, const Download &d, glintoUserCallbac
   httprequest *queued =
       push(env, env->photoPool.get(), request.get(), userCallback, userData, GLINTO_DATA_RAW, json_completion);
   if (!queued) {
-    // Nothing was queued: a channel the caller kept goes back to the caller untouched.
-    if (d.channel && !d.owned) httprequest_setchannel(request.get(), nullptr, 0);
+    // Nothing was queued: the channel, owned or not, goes back to the caller untouched,
+    // as on every other failure, so that the caller's release is the only one.
+    glinto::http::request_forget_channel(request.get());
     return nullptr;
   }
   (void)request.release();  // the pool's now

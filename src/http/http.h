@@ -16,5 +16,8 @@ bool looper_on_own_thread(const httppoollooper *looper) noexcept;
 // Clears the upload source without releasing its channel, owned or not: the caller
 // takes the channel back from a request that never reached a pool. Null is ignored.
 void request_forget_upload(httprequest *request) noexcept;
+// The same for the response channel (httprequest_setchannel): forgotten unflushed and
+// unreleased, owned or not. Null is ignored.
+void request_forget_channel(httprequest *request) noexcept;
 
 }  // namespace glinto::http

@@ -255,19 +255,19 @@ GLINTO_API int32_t httprequest_getcookies(httprequest *request) noexcept {
 }
 
 GLINTO_API int32_t httprequest_getpostlength(const httprequest *request) noexcept {
-  return request ? request->uploadTotal : 0;
+  return request ? request->uploadTotal.load(std::memory_order_relaxed) : 0;
 }
 
 GLINTO_API int32_t httprequest_getpostprogress(const httprequest *request) noexcept {
-  return request ? request->uploadNow : 0;
+  return request ? request->uploadNow.load(std::memory_order_relaxed) : 0;
 }
 
 GLINTO_API int32_t httprequest_getresponselength(const httprequest *request) noexcept {
-  return request ? request->downloadTotal : 0;
+  return request ? request->downloadTotal.load(std::memory_order_relaxed) : 0;
 }
 
 GLINTO_API int32_t httprequest_getresponseprogress(const httprequest *request) noexcept {
-  return request ? request->downloadNow : 0;
+  return request ? request->downloadNow.load(std::memory_order_relaxed) : 0;
 }
 
 GLINTO_API int32_t httprequest_fromcache(const httprequest *request) noexcept {

@@ -66,10 +66,11 @@ struct httprequest {
   int64_t uploadSent = 0;
 
   // Low 32 bits of libcurl's progress counts.
-  int32_t uploadTotal = 0;
-  int32_t uploadNow = 0;
-  int32_t downloadTotal = 0;
-  int32_t downloadNow = 0;
+  // Written by the driving thread, read by any (progress shown while the transfer runs).
+  std::atomic<int32_t> uploadTotal{0};
+  std::atomic<int32_t> uploadNow{0};
+  std::atomic<int32_t> downloadTotal{0};
+  std::atomic<int32_t> downloadNow{0};
 
   // Response sinks.
   glinto::Owned<&Nbuffer_fini> responseBuffer;

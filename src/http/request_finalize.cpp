@@ -16,10 +16,13 @@ constexpr char kAcceptEncoding[] = "deflate;q=1.0, gzip;q=0.7, identity;q=0.5";
 int progress_callback(void *data, curl_off_t downloadTotal, curl_off_t downloadNow, curl_off_t uploadTotal,
                       curl_off_t uploadNow) noexcept {
   auto *request = static_cast<httprequest *>(data);
-  request->downloadTotal = static_cast<int32_t>(static_cast<uint32_t>(downloadTotal));
-  request->downloadNow = static_cast<int32_t>(static_cast<uint32_t>(downloadNow));
-  request->uploadTotal = static_cast<int32_t>(static_cast<uint32_t>(uploadTotal));
-  request->uploadNow = static_cast<int32_t>(static_cast<uint32_t>(uploadNow));
+  auto store = [](std::atomic<int32_t> &counter, curl_off_t value) {
+    counter.store(static_cast<int32_t>(static_cast<uint32_t>(value)), std::memory_order_relaxed);
+  };
+  store(request->downloadTotal, downloadTotal);
+  store(request->downloadNow, downloadNow);
+  store(request->uploadTotal, uploadTotal);
+  store(request->uploadNow, uploadNow);
 
   bool cancel = false;
   int32_t threshold = request->cancelThreshold.load(std::memory_order_acquire);

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "http/http.h"
 #include "http/request.h"
 #include "support/buffer.h"
 #include "support/log.h"
@@ -123,6 +124,12 @@ void request_drop_sinks(httprequest *request) noexcept {
   request->outputPath.reset();
   request->outputTempPath.reset();
   httprequest_setUploadFile(request, nullptr, nullptr, nullptr, 0);
+}
+
+void request_forget_channel(httprequest *request) noexcept {
+  if (!request) return;
+  request->userChannel = nullptr;
+  request->userChannelOwned = 0;
 }
 
 }  // namespace glinto::http

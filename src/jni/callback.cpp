@@ -8,7 +8,9 @@
 #include <new>
 #include <utility>
 
+#include "jni/download_file.h"
 #include "jni/handles.h"
+#include "jni/progress.h"
 #include "jni/state.h"
 #include "support/channel_java.h"
 #include "support/jni_utils.h"
@@ -69,8 +71,11 @@ jniCallback *jniCallbackRegister(JNIEnv *env, jobject owner, jobject listener) n
 int32_t jniCallbackRelease(JNIEnv *env, jniCallback *record) noexcept {
   if (!record) return 0;
   std::unique_ptr<jniCallback> owned(record);
-  if (record->requestHandle) handles().retire(record->requestHandle, HandleKind::request);
-  if (record->channel) NchannelRelease(record->channel);
+  if (record->requestHandle) {
+    // Before the handle ends, so that a poller sees live counts, then the final ones.
+    glinto::jni::remember_final_progress(record->requestHandle, record->request);
+    handles().retire(record->requestHandle, HandleKind::request);
+  }
   if (env) {
     if (record->listener) env->DeleteGlobalRef(record->listener);
     if (record->owner) env->DeleteGlobalRef(record->owner);
@@ -91,19 +96,21 @@ int32_t apiCallback(glintoEnv *, httprequest *request, json_t *reply, void *user
     jniCallbackRelease(env, record);
     return result;
   }
+  record->request = request;
+  jint status = status_of(request, reply);
+  // The HTTP engine carries on past a sink that fails: a download whose stream threw, or
+  // whose file could not be written whole, did not arrive, whatever the transfer says.
+  // A file is in place (or gone) before the listener hears of it.
+  if (record->sink && glinto::java_stream_failed(record->sink)) status = 1;
+  if (record->file && !record->file->finish(status == 0)) status = 1;
   if (!env) {
     static std::atomic<bool> logged{false};
     log_once(logged, "no JNI environment for a completing request: its listener is not called");
     jniCallbackRelease(nullptr, record);
     return result;
   }
-  record->request = request;
   record->reply = reply;
   if (record->listener && state->GlintoResponseListenerCallback) {
-    // The HTTP engine carries on past a sink that fails; a download whose stream threw
-    // did not arrive whole, whatever the transfer says.
-    const bool lost = record->channel && glinto::java_stream_failed(record->channel);
-    const jint status = lost ? 1 : status_of(request, reply);
     const Telemetry t = telemetry_of(request);
     // The call handle dies when the listener returns: a reply native that gets it later,
     // from another thread, is refused instead of reading a freed record.
@@ -134,8 +141,18 @@ PendingCall::PendingCall(JNIEnv *env, jobject owner, jobject listener, int32_t r
 
 PendingCall::~PendingCall() {
   if (!record_) return;
-  if (record_->channel) NchannelSetAutoRelease(record_->channel, 0);
+  if (record_->sink) {
+    // Never started: the caller's stream stays open; a file engine removes its file.
+    NchannelSetAutoRelease(record_->sink, 0);
+    NchannelRelease(record_->sink);
+  }
   jniCallbackRelease(env_, record_);
+}
+
+void PendingCall::set_sink(Nchannel *sink, DownloadFile *file) noexcept {
+  if (!record_) return;
+  record_->sink = sink;
+  record_->file = file;
 }
 
 jlong PendingCall::start(httprequest *request) noexcept {

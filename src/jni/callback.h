@@ -10,6 +10,10 @@
 
 #include <cstdint>
 
+namespace glinto::jni {
+class DownloadFile;
+}
+
 // One request started from Java. The listener reads it through the call handle that
 // apiCallback passes, while its callback runs.
 struct jniCallback {
@@ -19,13 +23,17 @@ struct jniCallback {
   httprequest *request = nullptr;  // set when the reply arrives
   json_t *reply = nullptr;         // borrowed, during the listener's callback only
   jlong requestHandle = 0;         // the handle the starting native returned
-  Nchannel *channel = nullptr;     // a download's Java stream, closed when the record goes
+  // A download's sink, owned by its request (borrowed here), and its engine when it is a
+  // file: the completion checks the sink and moves the file into place before the listener.
+  Nchannel *sink = nullptr;
+  glinto::jni::DownloadFile *file = nullptr;
 };
 
 // A record pinning owner and listener (either may be null); null on failure.
 jniCallback *jniCallbackRegister(JNIEnv *env, jobject owner, jobject listener) noexcept;
-// Ends the request handle, releases the channel, deletes the global references and frees
-// the record; 0, also for null. Without env the references cannot be deleted (logged once).
+// Keeps the request's final progress, ends the request handle, deletes the global
+// references and frees the record; 0, also for null. Without env the references cannot be
+// deleted (logged once).
 int32_t jniCallbackRelease(JNIEnv *env, jniCallback *record) noexcept;
 // The completion of every request started from Java: calls the listener's callback with
 // the call handle, a status, the HTTP code and the telemetry, then releases the record.
@@ -40,7 +48,8 @@ namespace glinto::jni {
 //   if (!call) return 0;
 //   return call.start(glintoPhotoGetInfo(glinto, id.c_str(), ..., apiCallback, call.record()));
 //
-// A call that never starts releases its record (a download's stream stays open).
+// A call that never starts releases its record, and its download's sink (a Java stream
+// is left open, a file removed).
 class PendingCall {
  public:
   PendingCall(JNIEnv *env, jobject owner, jobject listener, int32_t responseType) noexcept;
@@ -51,6 +60,9 @@ class PendingCall {
   explicit operator bool() const noexcept { return record_ != nullptr; }
   // The builder's user data.
   jniCallback *record() const noexcept { return record_; }
+  // A download's sink, handed to the builder as owned: from start on the request's (the
+  // builder's rule: on null it is still ours).
+  void set_sink(Nchannel *sink, DownloadFile *file = nullptr) noexcept;
   // The builder's result: the request's handle, the record now apiCallback's; 0 for null.
   // The request may have completed already: its handle is then stale, which is its due.
   jlong start(httprequest *request) noexcept;

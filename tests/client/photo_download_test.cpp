@@ -235,6 +235,79 @@ TEST_P(PhotoDownload, DownloadsIntoAChannel) {
   EXPECT_EQ(written, fetches_.last().body);
 }
 
+// A writable channel that counts how often it is released.
+Nchannel *counted_channel(int *releases) {
+  auto write = [](Nchannel *, const void *, int32_t count) -> int32_t { return count; };
+  auto close = [](Nchannel *c) -> int32_t {
+    ++*static_cast<int *>(NchannelGetEngine(c));
+    return 0;
+  };
+  return NchannelInitGeneric("counted", releases, nullptr, write, nullptr, close);
+}
+
+// One rule for a channel handed over as owned: a returned request releases it once, after
+// the user callback; a null result leaves it with the caller, whichever step failed.
+TEST_P(PhotoDownload, AnOwnedChannelIsReleasedOnceWhateverHappens) {
+  const std::string url = url_of(photo(3), 320);
+  struct Failure {
+    const char *step;
+    glintoEnv *env;
+    const char *url;
+  };
+  for (const Failure &f : {Failure{"no environment", nullptr, url.c_str()}, Failure{"no URL", env(), nullptr},
+                           Failure{"no request for an empty URL", env(), ""}}) {
+    int releases = 0;
+    Nchannel *channel = counted_channel(&releases);
+    ASSERT_NE(channel, nullptr);
+    EXPECT_EQ(glintoEnv_downloadFromUrl(f.env, f.url, channel, 1, -1, Fetches::callback, &fetches_), nullptr) << f.step;
+    EXPECT_EQ(releases, 0) << f.step;
+    NchannelRelease(channel);
+    EXPECT_EQ(releases, 1) << f.step;
+  }
+
+  // A queue that refuses: a call completing while its environment is released tries to
+  // start a download, which the closing environment turns down.
+  struct Attempt {
+    std::string url;
+    int releases = 0;
+    int started = -1;  // 1 when a request came back
+    int releasesAfterRefusal = -1;
+  } attempt{url};
+  auto during_release = [](glintoEnv *environment, httprequest *, json_t *, void *data) -> int32_t {
+    auto *a = static_cast<Attempt *>(data);
+    Nchannel *channel = counted_channel(&a->releases);
+    a->started = glintoEnv_downloadFromUrl(environment, a->url.c_str(), channel, 1, -1, nullptr, nullptr) ? 1 : 0;
+    a->releasesAfterRefusal = a->releases;
+    if (!a->started) NchannelRelease(channel);
+    return 0;
+  };
+  // Slow, so that it is still in flight when the environment goes.
+  ParamsPtr slow = make_params({{"_fault", "delay:5000"}});
+  ASSERT_NE(glintoEnv_apiCall(env(), "glinto.test.slow", slow.get(), during_release, &attempt), nullptr);
+  env_->release();
+  EXPECT_EQ(attempt.started, 0);
+  EXPECT_EQ(attempt.releasesAfterRefusal, 0) << "released by the refused download";
+  EXPECT_EQ(attempt.releases, 1);
+
+  // Started: released once, after the callback.
+  env_ = std::make_unique<Env>(GetParam());
+  env_->point_at(*service_);
+  int releases = 0;
+  struct Seen {
+    int *releases;
+    int atCallback = -1;
+  } seen{&releases};
+  auto done = [](glintoEnv *, httprequest *, json_t *, void *data) -> int32_t {
+    auto *s = static_cast<Seen *>(data);
+    s->atCallback = *s->releases;
+    return 0;
+  };
+  Nchannel *channel = counted_channel(&releases);
+  ASSERT_NE(glintoEnv_downloadFromUrl(env(), url.c_str(), channel, 1, -1, done, &seen), nullptr);
+  ASSERT_TRUE(env_->run_until([&] { return releases == 1; }));
+  EXPECT_EQ(seen.atCallback, 0);
+}
+
 TEST_P(PhotoDownload, DiskCacheServesANewEnvironment) {
   SetUpSince();
   TempDir dir("glinto-photocache");

@@ -36,10 +36,12 @@ GLINTO_API httprequest *glintoEnv_getPhoto(glintoEnv *env, const glintoPhoto *ph
 /* The same for any URL. */
 GLINTO_API httprequest *glintoEnv_getPhotoByUrl(glintoEnv *env, const char *url, int32_t cacheHints, int32_t tag,
                                                 glintoUserCallback userCallback, void *userData) GLINTO_NOEXCEPT;
-/* A GET whose body goes into channel (released with the request when owned is non-zero);
- * never answered from the caches. Null, with nothing queued and the channel still the
- * caller's, when an argument is missing; when queueing fails otherwise, an owned channel
- * is released. */
+/* A GET whose body goes into channel; never answered from the caches. One ownership
+ * rule: when a request is returned, an owned channel (owned non-zero) is the request's
+ * and released with it, after the user callback, and a borrowed one must outlive the
+ * request; when null is returned, nothing was queued and the channel is still the
+ * caller's, untouched, whatever failed (a missing argument, no memory, a queue that
+ * refuses, as during glintoEnv_release). */
 GLINTO_API httprequest *glintoEnv_downloadFromUrl(glintoEnv *env, const char *url, Nchannel *channel, int32_t owned,
                                                   int32_t tag, glintoUserCallback userCallback,
                                                   void *userData) GLINTO_NOEXCEPT;

@@ -103,6 +103,10 @@ class CallTest {
         assertThrows(IllegalStateException.class, response::type);
         // The call record behind the handle is gone: the natives refuse it.
         GlintoResponseListener listener = new HandlerListener(r -> { }, new GlintoCall());
+        // The call completes inside the handler's callback, a moment before the handle dies.
+        for (int i = 0; i < 1000 && listener.native_getContent(response.handle()) != null; i++) {
+            Thread.sleep(1);
+        }
         assertEquals(0, listener.native_getType(response.handle()));
         assertNull(listener.native_getContent(response.handle()));
     }

@@ -44,7 +44,7 @@ final class Natives {
                     throw new IOException(where + ": cannot read '" + lines.get(i) + "'");
                 }
                 rows.add(new Row(className, words[0], words[1].replace("Lglinto/", "L" + PACKAGE),
-                        words.length > 3 && words[3].equals("pending"), where));
+                        java.util.Arrays.asList(words).subList(3, words.length).contains("pending"), where));
             }
         }
         return rows;

@@ -235,11 +235,11 @@ TEST_P(PhotoDownload, DownloadsIntoAChannel) {
   EXPECT_EQ(written, fetches_.last().body);
 }
 
-// A writable channel that counts how often it is released.
-Nchannel *counted_channel(int *releases) {
+// A writable channel that counts how often it is released (on whichever thread drives it).
+Nchannel *counted_channel(std::atomic<int> *releases) {
   auto write = [](Nchannel *, const void *, int32_t count) -> int32_t { return count; };
   auto close = [](Nchannel *c) -> int32_t {
-    ++*static_cast<int *>(NchannelGetEngine(c));
+    ++*static_cast<std::atomic<int> *>(NchannelGetEngine(c));
     return 0;
   };
   return NchannelInitGeneric("counted", releases, nullptr, write, nullptr, close);
@@ -256,20 +256,20 @@ TEST_P(PhotoDownload, AnOwnedChannelIsReleasedOnceWhateverHappens) {
   };
   for (const Failure &f : {Failure{"no environment", nullptr, url.c_str()}, Failure{"no URL", env(), nullptr},
                            Failure{"no request for an empty URL", env(), ""}}) {
-    int releases = 0;
+    std::atomic<int> releases = 0;
     Nchannel *channel = counted_channel(&releases);
     ASSERT_NE(channel, nullptr);
     EXPECT_EQ(glintoEnv_downloadFromUrl(f.env, f.url, channel, 1, -1, Fetches::callback, &fetches_), nullptr) << f.step;
-    EXPECT_EQ(releases, 0) << f.step;
+    EXPECT_EQ(releases.load(), 0) << f.step;
     NchannelRelease(channel);
-    EXPECT_EQ(releases, 1) << f.step;
+    EXPECT_EQ(releases.load(), 1) << f.step;
   }
 
   // A queue that refuses: a call completing while its environment is released tries to
   // start a download, which the closing environment turns down.
   struct Attempt {
     std::string url;
-    int releases = 0;
+    std::atomic<int> releases = 0;
     int started = -1;  // 1 when a request came back
     int releasesAfterRefusal = -1;
   } attempt{url};
@@ -287,14 +287,14 @@ TEST_P(PhotoDownload, AnOwnedChannelIsReleasedOnceWhateverHappens) {
   env_->release();
   EXPECT_EQ(attempt.started, 0);
   EXPECT_EQ(attempt.releasesAfterRefusal, 0) << "released by the refused download";
-  EXPECT_EQ(attempt.releases, 1);
+  EXPECT_EQ(attempt.releases.load(), 1);
 
   // Started: released once, after the callback.
   env_ = std::make_unique<Env>(GetParam());
   env_->point_at(*service_);
-  int releases = 0;
+  std::atomic<int> releases = 0;
   struct Seen {
-    int *releases;
+    std::atomic<int> *releases;
     int atCallback = -1;
   } seen{&releases};
   auto done = [](glintoEnv *, httprequest *, json_t *, void *data) -> int32_t {

@@ -109,6 +109,13 @@ final class PhotoService implements AutoCloseable {
         control("fault", json);
     }
 
+    /** The faults armed and not yet used up. */
+    @SuppressWarnings("unchecked")
+    List<Object> armedFaults() throws IOException {
+        Object faults = Json.parse(control("faults"));
+        return faults instanceof List ? (List<Object>) faults : (List<Object>) Json.at(faults, "faults");
+    }
+
     private String control(String target) throws IOException {
         return control(target, null);
     }

@@ -172,11 +172,12 @@ class ProgressTest {
     void cancellingATagEndsItsQueuedAndRunningRequests() throws Exception {
         Path four = file("four.bin", 4 << 20);
         String[] upload = startUpload(glinto);
-        // Running: every range stalls in the service; tag 7 is cancelled, tag 8 goes on.
-        service.armFault("{\"kind\": \"stall_upload\", \"ms\": 1500, \"path\": \"/services/resumable\", \"count\": 4}");
+        // Three ranges of tag 7 run, stalled in the service until they are cancelled; two more
+        // wait for a connection (three per host), and then one of tag 8.
+        service.armFault("{\"kind\": \"stall_upload\", \"ms\": 30000, \"path\": \"/services/resumable\", \"count\": 3}");
         List<GlintoCall> seven = new ArrayList<>();
         List<Cancelled> sevenProbes = new ArrayList<>();
-        for (int i = 0; i < 3; i++) {
+        for (int i = 0; i < 5; i++) {
             Cancelled probe = new Cancelled();
             long request = glinto.native_resumableUploadTransferFile(probe, four.toString(), upload[1], upload[0], 0,
                     4 << 20, 7);
@@ -186,16 +187,18 @@ class ProgressTest {
             seven.add(call);
             sevenProbes.add(probe);
         }
+        long deadline = System.nanoTime() + TimeUnit.SECONDS.toNanos(20);
+        while ((!service.armedFaults().isEmpty() || seven.stream().filter(c -> c.uploadedBytes() > 0).count() < 3)
+                && System.nanoTime() < deadline) {
+            Thread.sleep(5);
+        }
+        assertEquals(List.of(), service.armedFaults(), "the stalls were not all taken");
+        assertEquals(3, seven.stream().filter(c -> c.uploadedBytes() > 0).count(), "running");
+        // Queued behind them (a waiting call goes first, so only now).
         AtomicReference<Boolean> eightCancelled = new AtomicReference<>();
         GlintoCall eight = glinto.resumableUploadTransferFile(four.toString(), upload[1], upload[0], 0, 4 << 20, 8,
                 r -> eightCancelled.set(r.isCancelled()));
-        for (GlintoCall c : seven) {
-            long deadline = System.nanoTime() + TimeUnit.SECONDS.toNanos(20);
-            while (c.uploadedBytes() == 0 && System.nanoTime() < deadline) {
-                Thread.sleep(5);
-            }
-            assertTrue(c.uploadedBytes() > 0, "not running");
-        }
+        assertFalse(eight.isDone());
         assertTrue(seven.get(0).cancel());
         for (Cancelled probe : sevenProbes) {
             probe.await();
@@ -235,7 +238,7 @@ class ProgressTest {
         AtomicReference<Boolean> photoCancelled = new AtomicReference<>();
         GlintoCall photo = glinto.getPhotoByUrl(server.url("/bytes?n=2000000&stall=20&stall_after=100000"), 5, 0,
                 r -> photoCancelled.set(r.isCancelled()));
-        long deadline = System.nanoTime() + TimeUnit.SECONDS.toNanos(20);
+        deadline = System.nanoTime() + TimeUnit.SECONDS.toNanos(20);
         while (photo.receivedBytes() == 0 && System.nanoTime() < deadline) {
             Thread.sleep(5);
         }

@@ -11,7 +11,7 @@
 //  4. TurboJPEG's decode at each of its scaling factors, the ground for using only
 //     1/1, 1/2, 1/4 and 1/8.
 // Each round runs every measurement once, so that a change in load falls on all alike.
-#include <glinto/corva/memory.h>
+#include <glinto/support/memory.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>

@@ -11,7 +11,7 @@
 #include <sys/resource.h>
 
 #include <glinto/client.h>
-#include <glinto/tidewire/settings.h>
+#include <glinto/http/settings.h>
 
 #include <atomic>
 #include <chrono>

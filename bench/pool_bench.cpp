@@ -14,7 +14,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include <glinto/tidewire.h>
+#include <glinto/http.h>
 
 #include <algorithm>
 #include <atomic>

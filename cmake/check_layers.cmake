@@ -31,8 +31,8 @@ set(opens_imagecodec imvex.h)
 set(opens_jni "")
 
 # The layer of each public area: include/glinto/<area>.h and include/glinto/<area>/.
-set(area_corva support)
-set(area_tidewire http)
+set(area_support support)
+set(area_http http)
 set(area_imagecache imagecache)
 set(area_model model)
 set(area_client client)

@@ -1,6 +1,7 @@
 #!/bin/sh
 # The whole test suite: a normal build, then AddressSanitizer+UndefinedBehaviorSanitizer
-# and ThreadSanitizer builds of the same suite. Fails on any failure or finding.
+# and ThreadSanitizer builds of the same suite, and a clang build of the library alone
+# that proves its locking. Fails on any failure, finding or warning of the analysis.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -24,4 +25,11 @@ export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 run build -DGLINTO_WERROR=ON
 run build-asan -DGLINTO_WERROR=ON -DGLINTO_SANITIZE=address -DGLINTO_SERVICE_TESTS=OFF
 run build-tsan -DGLINTO_WERROR=ON -DGLINTO_SANITIZE=thread -DGLINTO_SERVICE_TESTS=OFF
+
+# The library only: the analysis is a compile-time proof, and the suites ran above. Any
+# clang warning fails it too.
+echo "== build-clang: thread-safety analysis" >&2
+CC=clang CXX=clang++ cmake -S "$root" -B "$root/build-clang" -G Ninja -DGLINTO_THREAD_SAFETY=ON \
+  -DCMAKE_CXX_FLAGS=-Werror >/dev/null
+ninja -C "$root/build-clang" kelva_glinto >/dev/null
 echo "all tests passed" >&2

@@ -3,7 +3,7 @@
 #ifndef GLINTO_CLIENT_H
 #define GLINTO_CLIENT_H
 
-#include <glinto/tidewire.h>
+#include <glinto/http.h>
 #include <glinto/client/env.h>
 #include <glinto/client/call.h>
 #include <glinto/client/json.h>

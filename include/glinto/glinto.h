@@ -2,8 +2,8 @@
 #ifndef GLINTO_GLINTO_H
 #define GLINTO_GLINTO_H
 
-#include <glinto/corva.h>
-#include <glinto/tidewire.h>
+#include <glinto/support.h>
+#include <glinto/http.h>
 #include <glinto/client.h>
 #include <glinto/model.h>
 #include <glinto/imagecache.h>

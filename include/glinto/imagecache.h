@@ -2,7 +2,7 @@
 #ifndef GLINTO_IMAGECACHE_H
 #define GLINTO_IMAGECACHE_H
 
-#include <glinto/tidewire.h>
+#include <glinto/http.h>
 #include <glinto/imagecache/cachelist.h>
 #include <glinto/imagecache/memorycache.h>
 #include <glinto/imagecache/diskcache.h>

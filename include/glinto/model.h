@@ -2,7 +2,7 @@
 #ifndef GLINTO_MODEL_H
 #define GLINTO_MODEL_H
 
-#include <glinto/corva.h>
+#include <glinto/support.h>
 #include <glinto/client/json.h>
 #include <glinto/model/reply.h>
 #include <glinto/model/person.h>

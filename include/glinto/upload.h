@@ -22,8 +22,8 @@
 #include <stdint.h>
 #include <jansson.h>
 #include <glinto/export.h>
-#include <glinto/corva/channel.h>
-#include <glinto/corva/digest.h>
+#include <glinto/support/channel.h>
+#include <glinto/support/digest.h>
 #include <glinto/client/call.h>
 
 GLINTO_BEGIN_DECLS

@@ -33,7 +33,7 @@
 #include <cstdint>
 
 #include <glinto/client/call.h>
-#include <glinto/tidewire/urlparams.h>
+#include <glinto/http/urlparams.h>
 
 namespace glinto::api {
 

@@ -3,7 +3,7 @@
 
 #include <glinto/api/sharing.h>
 #include <glinto/client/json.h>
-#include <glinto/corva/hashmap.h>
+#include <glinto/support/hashmap.h>
 
 #include <algorithm>
 #include <cstdio>

@@ -6,8 +6,8 @@
 #include <cstdio>
 
 #include <glinto/model/photo.h>
-#include <glinto/tidewire/pool.h>
-#include <glinto/tidewire/request.h>
+#include <glinto/http/pool.h>
+#include <glinto/http/request.h>
 
 #include "api/search_callback.h"
 #include "support/owned.h"

@@ -1,6 +1,6 @@
 // The call context that travels with a pushed request to its completion.
 #include <glinto/client/call.h>
-#include <glinto/corva/memory.h>
+#include <glinto/support/memory.h>
 
 struct glintoCallback {
   glintoEnv *env;

@@ -1,5 +1,5 @@
 // Service calls to the REST endpoint, and signing with the environment's credentials.
-#include <glinto/tidewire/oauth.h>
+#include <glinto/http/oauth.h>
 
 #include "client/env.h"
 #include "support/log.h"
@@ -19,7 +19,7 @@ httprequest *service_call(glintoEnv *env, const char *methodName, const urlparam
   if (!env || !env->apiPool || !methodName || env->closing) return nullptr;
   RequestPtr request;
   try {
-    std::lock_guard lock(env->mutex);
+    glinto::MutexLock lock(env->mutex);
     request.reset(httprequest_create(env->apiEndpoint.get()));
     if (!request) return nullptr;
     httprequest_setsslverify(request.get(), env->sslVerify);
@@ -63,12 +63,14 @@ GLINTO_API httprequest *glintoEnv_apiCallFormPost(glintoEnv *env, const char *me
   return service_call(env, methodName, params, 0, HTTPREQUEST_METHOD_MULTIPART, userCallback, userData);
 }
 
-GLINTO_API int32_t glintoEnv_oauthSign(glintoEnv *env, httprequest *request) noexcept {
+// The caller holds glintoEnv_lock, which the analysis cannot follow across the C API.
+GLINTO_API int32_t glintoEnv_oauthSign(glintoEnv *env, httprequest *request) noexcept NO_THREAD_SAFETY_ANALYSIS {
   if (!env || !request) return -1;
   return httprequest_oauthSign(request, env->appKey.get(), env->appSecret.get(), nullptr, nullptr) == 0 ? 0 : -1;
 }
 
-GLINTO_API int32_t glintoEnv_oauthSignLoggedIn(glintoEnv *env, httprequest *request) noexcept {
+// The caller holds glintoEnv_lock, which the analysis cannot follow across the C API.
+GLINTO_API int32_t glintoEnv_oauthSignLoggedIn(glintoEnv *env, httprequest *request) noexcept NO_THREAD_SAFETY_ANALYSIS {
   if (!env || !request) return -1;
   if (!env->appKey || !env->appSecret || !env->token || !env->tokenSecret) {
     glinto::log_error("glintoapi", "insufficient information to sign a logged in request");

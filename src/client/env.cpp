@@ -36,7 +36,8 @@ glintoEnv::~glintoEnv() {
 
 extern "C" {
 
-GLINTO_API glintoEnv *glintoEnv_create(void) noexcept {
+// The new environment is not shared yet: its fields are set without the lock.
+GLINTO_API glintoEnv *glintoEnv_create(void) noexcept NO_THREAD_SAFETY_ANALYSIS {
   using namespace glinto::client;
   std::unique_ptr<glintoEnv> env;
   try {
@@ -65,7 +66,7 @@ GLINTO_API glintoEnv *glintoEnv_create(void) noexcept {
 
 GLINTO_API int32_t glintoEnv_release(glintoEnv *env) noexcept {
   // From a user callback: the looper thread would free the looper it runs on.
-  if (env && tidewire::looper_on_own_thread(env->looper.get())) {
+  if (env && glinto::http::looper_on_own_thread(env->looper.get())) {
     glinto::log_error("glintoapi", "environment cannot be released from its own looper thread");
     return -1;
   }
@@ -95,7 +96,8 @@ GLINTO_API int32_t glintoEnv_step(glintoEnv *env, int32_t maxIterations) noexcep
   return running;
 }
 
-GLINTO_API int32_t glintoEnv_lock(glintoEnv *env) noexcept {
+// The application's lock, released by glintoEnv_unlock: a pairing across the C API.
+GLINTO_API int32_t glintoEnv_lock(glintoEnv *env) noexcept NO_THREAD_SAFETY_ANALYSIS {
   if (!env) return -1;
   try {
     env->mutex.lock();
@@ -105,7 +107,7 @@ GLINTO_API int32_t glintoEnv_lock(glintoEnv *env) noexcept {
   return 0;
 }
 
-GLINTO_API int32_t glintoEnv_unlock(glintoEnv *env) noexcept {
+GLINTO_API int32_t glintoEnv_unlock(glintoEnv *env) noexcept NO_THREAD_SAFETY_ANALYSIS {
   if (!env) return -1;
   env->mutex.unlock();
   return 0;

@@ -4,9 +4,9 @@
 
 #include <glinto/client/call.h>
 #include <glinto/client/env.h>
-#include <glinto/corva/memory.h>
-#include <glinto/tidewire/looper.h>
-#include <glinto/tidewire/pool.h>
+#include <glinto/support/memory.h>
+#include <glinto/http/looper.h>
+#include <glinto/http/pool.h>
 
 #include <atomic>
 #include <cstdint>
@@ -14,6 +14,7 @@
 #include <mutex>
 
 #include "support/owned.h"
+#include "support/thread_annotations.h"
 
 namespace glinto::client {
 
@@ -37,12 +38,14 @@ struct glintoEnv {
   glinto::client::PhotoCacheFront *photoCacheFront = nullptr;
   void (*releasePhotoCaches)(glintoEnv *env) = nullptr;
 
-  // Guarded by mutex.
-  glinto::OwnedText appKey, appSecret;
-  glinto::OwnedText token, tokenSecret;
-  glinto::OwnedText apiEndpoint, uploadEndpoint, autoUploadEndpoint, resumableUploadEndpoint;
-  glinto::OwnedText loginHost, secureHost;
-  std::mutex mutex;
+  // Also taken by the application through glintoEnv_lock, around the C setters and
+  // getters of the fields below.
+  glinto::Mutex mutex;
+  glinto::OwnedText appKey GUARDED_BY(mutex), appSecret GUARDED_BY(mutex);
+  glinto::OwnedText token GUARDED_BY(mutex), tokenSecret GUARDED_BY(mutex);
+  glinto::OwnedText apiEndpoint GUARDED_BY(mutex), uploadEndpoint GUARDED_BY(mutex);
+  glinto::OwnedText autoUploadEndpoint GUARDED_BY(mutex), resumableUploadEndpoint GUARDED_BY(mutex);
+  glinto::OwnedText loginHost GUARDED_BY(mutex), secureHost GUARDED_BY(mutex);
 
   int32_t sslVerify = 1;
   // Set while the environment is released: completions that run then (requests

@@ -67,7 +67,9 @@ GLINTO_API int32_t glintoEnv_setMaxHostConnections(glintoEnv *env, int32_t count
   return all_pools(env, [&](httppool *pool) { return httppool_setmaxhostconnections(pool, count); });
 }
 
-GLINTO_API int32_t glintoEnv_setApplication(glintoEnv *env, const char *key, const char *secret) noexcept {
+// These run under the caller's glintoEnv_lock, which the analysis cannot follow across
+// the C API.
+GLINTO_API int32_t glintoEnv_setApplication(glintoEnv *env, const char *key, const char *secret) noexcept NO_THREAD_SAFETY_ANALYSIS {
   if (!env) return -1;
   OwnedText newKey = copy_string(key), newSecret = copy_string(secret);
   if ((key && !newKey) || (secret && !newSecret)) return -1;
@@ -76,7 +78,7 @@ GLINTO_API int32_t glintoEnv_setApplication(glintoEnv *env, const char *key, con
   return 0;
 }
 
-GLINTO_API int32_t glintoEnv_setToken(glintoEnv *env, const char *token, const char *secret) noexcept {
+GLINTO_API int32_t glintoEnv_setToken(glintoEnv *env, const char *token, const char *secret) noexcept NO_THREAD_SAFETY_ANALYSIS {
   if (!env) return -1;
   env->token.reset();
   env->tokenSecret.reset();
@@ -88,59 +90,61 @@ GLINTO_API int32_t glintoEnv_setToken(glintoEnv *env, const char *token, const c
   return 0;
 }
 
-GLINTO_API const char *glintoEnv_getToken(const glintoEnv *env) noexcept {
+GLINTO_API const char *glintoEnv_getToken(const glintoEnv *env) noexcept NO_THREAD_SAFETY_ANALYSIS {
   return env ? env->token.get() : nullptr;
 }
 
-GLINTO_API const char *glintoEnv_getTokenSecret(const glintoEnv *env) noexcept {
+GLINTO_API const char *glintoEnv_getTokenSecret(const glintoEnv *env) noexcept NO_THREAD_SAFETY_ANALYSIS {
   return env ? env->tokenSecret.get() : nullptr;
 }
 
-GLINTO_API int32_t glintoEnv_setApiEndpoint(glintoEnv *env, const char *url) noexcept {
+// These run under the caller's glintoEnv_lock, which the analysis cannot follow across
+// the C API.
+GLINTO_API int32_t glintoEnv_setApiEndpoint(glintoEnv *env, const char *url) noexcept NO_THREAD_SAFETY_ANALYSIS {
   return env ? replace(env->apiEndpoint, url, GLINTO_DEFAULT_API_ENDPOINT) : 0;
 }
 
-GLINTO_API int32_t glintoEnv_setUploadEndpoint(glintoEnv *env, const char *url) noexcept {
+GLINTO_API int32_t glintoEnv_setUploadEndpoint(glintoEnv *env, const char *url) noexcept NO_THREAD_SAFETY_ANALYSIS {
   return env ? replace(env->uploadEndpoint, url, GLINTO_DEFAULT_UPLOAD_ENDPOINT) : 0;
 }
 
-GLINTO_API int32_t glintoEnv_setAutoUploadEndpoint(glintoEnv *env, const char *url) noexcept {
+GLINTO_API int32_t glintoEnv_setAutoUploadEndpoint(glintoEnv *env, const char *url) noexcept NO_THREAD_SAFETY_ANALYSIS {
   return env ? replace(env->autoUploadEndpoint, url, GLINTO_DEFAULT_AUTO_UPLOAD_ENDPOINT) : 0;
 }
 
-GLINTO_API int32_t glintoEnv_setResumableUploadEndpoint(glintoEnv *env, const char *url) noexcept {
+GLINTO_API int32_t glintoEnv_setResumableUploadEndpoint(glintoEnv *env, const char *url) noexcept NO_THREAD_SAFETY_ANALYSIS {
   return env ? replace(env->resumableUploadEndpoint, url, GLINTO_DEFAULT_RESUMABLE_UPLOAD_ENDPOINT) : 0;
 }
 
-GLINTO_API int32_t glintoEnv_setLoginHost(glintoEnv *env, const char *host) noexcept {
+GLINTO_API int32_t glintoEnv_setLoginHost(glintoEnv *env, const char *host) noexcept NO_THREAD_SAFETY_ANALYSIS {
   return env ? replace(env->loginHost, host, GLINTO_DEFAULT_LOGIN_HOST) : 0;
 }
 
-GLINTO_API int32_t glintoEnv_setSecureHost(glintoEnv *env, const char *host) noexcept {
+GLINTO_API int32_t glintoEnv_setSecureHost(glintoEnv *env, const char *host) noexcept NO_THREAD_SAFETY_ANALYSIS {
   return env ? replace(env->secureHost, host, GLINTO_DEFAULT_SECURE_HOST) : 0;
 }
 
-GLINTO_API const char *glintoEnv_getApiEndpoint(const glintoEnv *env) noexcept {
+GLINTO_API const char *glintoEnv_getApiEndpoint(const glintoEnv *env) noexcept NO_THREAD_SAFETY_ANALYSIS {
   return env ? env->apiEndpoint.get() : nullptr;
 }
 
-GLINTO_API const char *glintoEnv_getUploadEndpoint(const glintoEnv *env) noexcept {
+GLINTO_API const char *glintoEnv_getUploadEndpoint(const glintoEnv *env) noexcept NO_THREAD_SAFETY_ANALYSIS {
   return env ? env->uploadEndpoint.get() : nullptr;
 }
 
-GLINTO_API const char *glintoEnv_getAutoUploadEndpoint(const glintoEnv *env) noexcept {
+GLINTO_API const char *glintoEnv_getAutoUploadEndpoint(const glintoEnv *env) noexcept NO_THREAD_SAFETY_ANALYSIS {
   return env ? env->autoUploadEndpoint.get() : nullptr;
 }
 
-GLINTO_API const char *glintoEnv_getResumableUploadEndpoint(const glintoEnv *env) noexcept {
+GLINTO_API const char *glintoEnv_getResumableUploadEndpoint(const glintoEnv *env) noexcept NO_THREAD_SAFETY_ANALYSIS {
   return env ? env->resumableUploadEndpoint.get() : nullptr;
 }
 
-GLINTO_API const char *glintoEnv_getLoginHost(const glintoEnv *env) noexcept {
+GLINTO_API const char *glintoEnv_getLoginHost(const glintoEnv *env) noexcept NO_THREAD_SAFETY_ANALYSIS {
   return env ? env->loginHost.get() : nullptr;
 }
 
-GLINTO_API const char *glintoEnv_getSecureHost(const glintoEnv *env) noexcept {
+GLINTO_API const char *glintoEnv_getSecureHost(const glintoEnv *env) noexcept NO_THREAD_SAFETY_ANALYSIS {
   return env ? env->secureHost.get() : nullptr;
 }
 

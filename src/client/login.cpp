@@ -41,7 +41,7 @@ httprequest *start_step(glintoEnv *env, httprequest *request, glintoUserCallback
 // Null when the environment's lock fails: without a host no request is built.
 OwnedText login_host(glintoEnv *env) noexcept {
   try {
-    std::lock_guard lock(env->mutex);
+    glinto::MutexLock lock(env->mutex);
     return copy_string(env->loginHost.get());
   } catch (...) {
     return nullptr;
@@ -99,7 +99,7 @@ int32_t oauthTokenCallback(glintoEnv *env, httprequest *request, json_t *, void 
   bool ok = token && secret && *token && *secret;
   int32_t stored = -1;
   try {
-    std::lock_guard lock(env->mutex);
+    glinto::MutexLock lock(env->mutex);
     stored = glintoEnv_setToken(env, ok ? token : nullptr, ok ? secret : nullptr);
   } catch (...) {
   }
@@ -143,7 +143,7 @@ GLINTO_API httprequest *glintoEnv_getOAuth(glintoEnv *env, const char *nCookie, 
   const LoginParam params[] = {{"N", nCookie}, {"T", tCookie}, {"perms", "delete"}};
   RequestPtr request;
   try {
-    std::lock_guard lock(env->mutex);
+    glinto::MutexLock lock(env->mutex);
     request.reset(build_https_request(env->secureHost.get(), "/services/oauth/authorize_cookies", params, 3));
     // Signed as the application alone: the user's token is what this request asks for.
     if (!request || glintoEnv_oauthSign(env, request.get()) != 0) return nullptr;

@@ -2,7 +2,7 @@
 #pragma once
 
 #include <glinto/client/login.h>
-#include <glinto/tidewire/urlparams.h>
+#include <glinto/http/urlparams.h>
 
 #include <cstdint>
 

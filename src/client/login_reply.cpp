@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include <glinto/corva/memory.h>
+#include <glinto/support/memory.h>
 
 #include "client/env.h"
 #include "client/login.h"

@@ -1,5 +1,5 @@
 // The login services' requests.
-#include <glinto/corva/memory.h>
+#include <glinto/support/memory.h>
 
 #include "client/env.h"
 #include "client/login.h"

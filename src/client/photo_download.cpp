@@ -35,7 +35,7 @@ httprequest *queue_download(glintoEnv *env, const Download &d, glintoUserCallbac
   if (!queued) {
     // Nothing was queued: the channel, owned or not, goes back to the caller untouched,
     // as on every other failure, so that the caller's release is the only one.
-    tidewire::request_forget_channel(request.get());
+    glinto::http::request_forget_channel(request.get());
     return nullptr;
   }
   (void)request.release();  // the pool's now

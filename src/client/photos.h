@@ -3,7 +3,7 @@
 
 #include <glinto/imagecache/diskcache.h>
 #include <glinto/imagecache/memorycache.h>
-#include <glinto/tidewire/pool.h>
+#include <glinto/http/pool.h>
 
 #include <atomic>
 #include <memory>

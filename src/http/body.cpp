@@ -1,6 +1,6 @@
 // The method-specific half of finalisation: URL, request body and the header lines
 // the body needs.
-#include <glinto/corva/channel.h>
+#include <glinto/support/channel.h>
 
 #include <strings.h>
 
@@ -52,14 +52,14 @@ glinto::OwnedText url_with_query(const httprequest *request) noexcept {
   return glinto::OwnedText(Nbuffer_detach(buffer, nullptr));
 }
 
-int32_t apply_get(httprequest *request, tidewire::EasyOptions &options) noexcept {
+int32_t apply_get(httprequest *request, glinto::http::EasyOptions &options) noexcept {
   glinto::OwnedText url = url_with_query(request);
   if (!url) return -1;
   options.require(CURLOPT_URL, url.get());  // libcurl copies it
   return 0;
 }
 
-int32_t apply_post(httprequest *request, tidewire::EasyOptions &options) noexcept {
+int32_t apply_post(httprequest *request, glinto::http::EasyOptions &options) noexcept {
   options.require(CURLOPT_URL, request->url.get());
   options.require(CURLOPT_POST, 1L);
   if (request->uploadChannel) {
@@ -75,7 +75,7 @@ int32_t apply_post(httprequest *request, tidewire::EasyOptions &options) noexcep
     // size it sends one Content-Length (the caller's line when there is one).
     if (request->uploadLength >= 0)
       options.require(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request->uploadLength));
-    options.require(CURLOPT_READFUNCTION, tidewire::request_read_callback);
+    options.require(CURLOPT_READFUNCTION, glinto::http::request_read_callback);
     options.require(CURLOPT_READDATA, request);
     return 0;
   }
@@ -96,7 +96,7 @@ int32_t apply_post(httprequest *request, tidewire::EasyOptions &options) noexcep
 
 // Multipart parts are built with libcurl's mime API; the wire form is that of the
 // older form API (a part per parameter, the file part last and streamed).
-int32_t apply_multipart(httprequest *request, tidewire::EasyOptions &options) noexcept {
+int32_t apply_multipart(httprequest *request, glinto::http::EasyOptions &options) noexcept {
   glinto::Owned<&curl_mime_free> mime(curl_mime_init(request->easy.get()));
   if (!mime) return -1;
   const urlparams *params = request->params.get();
@@ -126,7 +126,7 @@ int32_t apply_multipart(httprequest *request, tidewire::EasyOptions &options) no
         curl_mime_filename(part, fileName) != CURLE_OK)
       return -1;
     curl_off_t size = request->uploadLength >= 0 ? request->uploadLength : -1;
-    if (curl_mime_data_cb(part, size, tidewire::request_read_callback, nullptr, nullptr, request) != CURLE_OK)
+    if (curl_mime_data_cb(part, size, glinto::http::request_read_callback, nullptr, nullptr, request) != CURLE_OK)
       return -1;
   } else if (!add_sent_header(request, kNoExpect)) {
     return -1;
@@ -140,7 +140,7 @@ int32_t apply_multipart(httprequest *request, tidewire::EasyOptions &options) no
 
 }  // namespace
 
-namespace tidewire {
+namespace glinto::http {
 
 int32_t request_apply_body(httprequest *request, EasyOptions &options) noexcept {
   switch (request->method) {
@@ -155,4 +155,4 @@ int32_t request_apply_body(httprequest *request, EasyOptions &options) noexcept 
   }
 }
 
-}  // namespace tidewire
+}  // namespace glinto::http

@@ -1,6 +1,6 @@
 // The body record by which a cacher answers a request.
-#include <glinto/corva/memory.h>
-#include <glinto/tidewire/request.h>
+#include <glinto/support/memory.h>
+#include <glinto/http/request.h>
 
 extern "C" {
 

@@ -3,9 +3,9 @@
 #include <curl/curl.h>
 #include <jansson.h>
 
-#include <glinto/corva/memory.h>
-#include <glinto/corva/time.h>
-#include <glinto/tidewire/pool.h>
+#include <glinto/support/memory.h>
+#include <glinto/support/time.h>
+#include <glinto/http/pool.h>
 
 #include <atomic>
 #include <cstdint>

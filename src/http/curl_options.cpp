@@ -7,7 +7,7 @@
 #include "http/request.h"
 #include "support/log.h"
 
-namespace tidewire::detail {
+namespace glinto::http::detail {
 namespace {
 
 // Option numbers are a type base (a multiple of 10000) plus a small index.
@@ -93,4 +93,4 @@ bool share_checked(CURLSHoption option, long value, CURLSHcode code, Need need) 
   return need == Need::optional;
 }
 
-}  // namespace tidewire::detail
+}  // namespace glinto::http::detail

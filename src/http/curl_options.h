@@ -8,7 +8,7 @@
 
 #include <curl/curl.h>
 
-namespace tidewire {
+namespace glinto::http {
 
 enum class Need { required, optional };
 
@@ -59,4 +59,4 @@ bool share_option(CURLSH *share, CURLSHoption option, V value, Need need) noexce
   return detail::share_checked(option, shown, curl_share_setopt(share, option, value), need);
 }
 
-}  // namespace tidewire
+}  // namespace glinto::http

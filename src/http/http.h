@@ -1,13 +1,13 @@
 // What the other layers may use of the http layer besides its public headers
-// (<glinto/tidewire/...>). Every other header in src/http/ is the layer's own: the
+// (<glinto/http/...>). Every other header in src/http/ is the layer's own: the
 // records of the looper, pool and request change with their implementation.
 // Who may include what: cmake/check_layers.cmake.
 #pragma once
 
-#include <glinto/tidewire/looper.h>
-#include <glinto/tidewire/request.h>
+#include <glinto/http/looper.h>
+#include <glinto/http/request.h>
 
-namespace tidewire {
+namespace glinto::http {
 
 // True on the looper's own thread (inside a completion callback), which can neither
 // wait for nor free the looper.
@@ -20,4 +20,4 @@ void request_forget_upload(httprequest *request) noexcept;
 // unreleased, owned or not. Null is ignored.
 void request_forget_channel(httprequest *request) noexcept;
 
-}  // namespace tidewire
+}  // namespace glinto::http

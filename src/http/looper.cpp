@@ -16,7 +16,7 @@
 #include "support/log.h"
 #include "support/owned.h"
 
-using tidewire::kLooperLogTag;
+using glinto::http::kLooperLogTag;
 
 namespace {
 
@@ -33,7 +33,7 @@ void drain_pipe(httppoollooper *looper) noexcept {
 
 int32_t grow_idle_wait(httppoollooper *looper) noexcept {
   int32_t wait = looper->idleWait;
-  looper->idleWait = std::min(looper->idleWait + 1, tidewire::kIdleWaitGrowthCapMs);
+  looper->idleWait = std::min(looper->idleWait + 1, glinto::http::kIdleWaitGrowthCapMs);
   return wait;
 }
 
@@ -47,7 +47,7 @@ bool all_pools_empty(const httppoollooper *looper) noexcept {
 int32_t drive_pools(httppoollooper *looper) noexcept {
   int32_t running = 0;
   for (httppool *pool : looper->snapshot) {
-    if (!tidewire::pool_prepared(pool) && httppool_prepare(pool) != 0) continue;
+    if (!glinto::http::pool_prepared(pool) && httppool_prepare(pool) != 0) continue;
     httppool_runcache(pool);
     httppool_pop(pool);
     int32_t n = httppool_perform(pool);
@@ -72,10 +72,10 @@ int64_t gather(httppoollooper *looper) {
   looper->fds.push_back(pollfd{looper->wakeRead, POLLIN, 0});
   int64_t soonest = -1;
   for (httppool *pool : looper->snapshot) {
-    if (!tidewire::pool_prepared(pool)) continue;
-    tidewire::pool_append_pollfds(pool, looper->fds);
+    if (!glinto::http::pool_prepared(pool)) continue;
+    glinto::http::pool_append_pollfds(pool, looper->fds);
     looper->fdOwners.resize(looper->fds.size() - 1, pool);
-    int64_t t = tidewire::pool_timer_ms(pool);
+    int64_t t = glinto::http::pool_timer_ms(pool);
     if (t >= 0 && (soonest < 0 || t < soonest)) soonest = t;
   }
   return soonest;
@@ -90,7 +90,7 @@ int clamp_wait(int64_t wait, int64_t timer) noexcept {
 // the thread is to end.
 bool pass(httppoollooper *looper, bool &pipeReadable) {
   {
-    std::lock_guard lock(looper->mutex);
+    glinto::MutexLock lock(looper->mutex);
     if (looper->stopRequested) return false;
   }
   // Cleared before the pools are looked at: a nudge after this point writes a byte
@@ -104,18 +104,18 @@ bool pass(httppoollooper *looper, bool &pipeReadable) {
   int wait;
   if (looper->fds.size() > 1) {
     looper->idleWait = 1;
-    wait = clamp_wait(tidewire::kBusyWaitCapMs, timer);
+    wait = clamp_wait(glinto::http::kBusyWaitCapMs, timer);
   } else if (running > 0) {
     wait = clamp_wait(grow_idle_wait(looper), timer);
   } else {
     bool empty = all_pools_empty(looper);
     {
-      std::lock_guard lock(looper->mutex);
+      glinto::MutexLock lock(looper->mutex);
       if (looper->softStopRequested && empty) return false;
     }
     if (empty) {
       looper->idleWait = 1;
-      wait = clamp_wait(tidewire::kIdleWaitMs, timer);
+      wait = clamp_wait(glinto::http::kIdleWaitMs, timer);
     } else {
       wait = clamp_wait(grow_idle_wait(looper), timer);
     }
@@ -136,7 +136,7 @@ bool pass(httppoollooper *looper, bool &pipeReadable) {
   for (size_t i = 1; i < looper->fds.size() && n > 0; ++i) {
     if (!looper->fds[i].revents) continue;
     --n;
-    tidewire::pool_mark_ready(looper->fdOwners[i - 1], looper->fds[i].fd, looper->fds[i].revents);
+    glinto::http::pool_mark_ready(looper->fdOwners[i - 1], looper->fds[i].fd, looper->fds[i].revents);
   }
   return true;
 }
@@ -164,15 +164,15 @@ void run(httppoollooper *looper) noexcept {
 
 void request_stop(httppoollooper *looper, bool soft) {
   {
-    std::lock_guard lock(looper->mutex);
+    glinto::MutexLock lock(looper->mutex);
     (soft ? looper->softStopRequested : looper->stopRequested) = true;
   }
   httppoollooper_nudge(looper);
 }
 
-// Control mutex held. Joins the thread; false on failure. The stop flags stay set until the
-// next start clears them.
-bool join(httppoollooper *looper) noexcept {
+// Joins the thread; false on failure. The stop flags stay set until the next start clears
+// them.
+bool join(httppoollooper *looper) noexcept REQUIRES(looper->control) {
   bool joined = true;
   try {
     if (looper->thread.joinable()) looper->thread.join();
@@ -189,7 +189,7 @@ bool join(httppoollooper *looper) noexcept {
 int32_t stop(httppoollooper *looper, bool soft, bool wait) noexcept {
   if (!looper) return -1;
   try {
-    if (tidewire::looper_on_own_thread(looper)) {
+    if (glinto::http::looper_on_own_thread(looper)) {
       // From a completion callback: the thread cannot wait for itself.
       if (soft || wait) {
         glinto::log_error(kLooperLogTag, "looper cannot wait for its own thread");
@@ -198,7 +198,7 @@ int32_t stop(httppoollooper *looper, bool soft, bool wait) noexcept {
       request_stop(looper, false);
       return 0;
     }
-    std::lock_guard control(looper->control);
+    glinto::MutexLock control(looper->control);
     if (!looper->running.load()) {
       glinto::log_error(kLooperLogTag, "looper not started");
       return -1;
@@ -211,9 +211,25 @@ int32_t stop(httppoollooper *looper, bool soft, bool wait) noexcept {
   }
 }
 
+// Release stops and joins the thread with the control lock or, refused it, without: no start
+// or stop may race a release, and a joinable thread destroyed with the looper would end
+// the process. False when the thread is still there.
+bool stop_for_release(httppoollooper *looper) noexcept NO_THREAD_SAFETY_ANALYSIS {
+  if (looper->thread.joinable()) {
+    bool told = true;
+    try {
+      request_stop(looper, false);
+    } catch (const std::system_error &) {
+      told = false;
+    }
+    if (told) join(looper);
+  }
+  return !looper->thread.joinable();
+}
+
 }  // namespace
 
-bool tidewire::looper_on_own_thread(const httppoollooper *looper) noexcept {
+bool glinto::http::looper_on_own_thread(const httppoollooper *looper) noexcept {
   return looper && looper->threadId.load() == std::this_thread::get_id();
 }
 
@@ -241,29 +257,14 @@ GLINTO_API httppoollooper *httppoollooper_create(void) noexcept {
 GLINTO_API int32_t httppoollooper_release(httppoollooper *looper) noexcept {
   if (!looper) return 0;
   // From a completion callback: the thread can neither join itself nor run on freed memory.
-  if (tidewire::looper_on_own_thread(looper)) {
+  if (glinto::http::looper_on_own_thread(looper)) {
     glinto::log_error(kLooperLogTag, "looper cannot be released from its own thread");
     return -1;
   }
   {
-    // Refused the control lock, the release stops and joins the thread all the same: no
-    // start or stop may race a release, and a joinable thread destroyed with the looper
-    // would end the process.
-    std::unique_lock control(looper->control, std::defer_lock);
-    try {
-      control.lock();
-    } catch (const std::system_error &) {
-    }
-    if (looper->thread.joinable()) {
-      bool told = true;
-      try {
-        request_stop(looper, false);
-      } catch (const std::system_error &) {
-        told = false;
-      }
-      if (told) join(looper);
-    }
-    if (looper->thread.joinable()) {
+    glinto::MutexLock control(looper->control, glinto::defer_lock);
+    (void)control.acquire();  // refused, the thread is stopped all the same
+    if (!stop_for_release(looper)) {
       // Not told to stop, or not joined: the looper stays, since its thread runs on it.
       glinto::log_error(kLooperLogTag, "looper thread could not be stopped: the looper is kept");
       return -1;
@@ -319,7 +320,7 @@ GLINTO_API int32_t httppoollooper_removePool(httppoollooper *looper, httppool *p
 GLINTO_API int32_t httppoollooper_start(httppoollooper *looper) noexcept {
   if (!looper) return -1;
   try {
-    std::lock_guard control(looper->control);
+    glinto::MutexLock control(looper->control);
     if (looper->running.load()) {
       // A thread asked to stop without waiting is joined here.
       if (!looper->exited.load()) {
@@ -351,11 +352,12 @@ GLINTO_API int32_t httppoollooper_start(httppoollooper *looper) noexcept {
     for (const Registered &r : registered) looper->snapshot.push_back(r.pool);
 
     // Flags left set by the last stop would end the new thread at once.
-    if (!glinto::with_lock(looper->mutex, [looper] {
-          looper->stopRequested = false;
-          looper->softStopRequested = false;
-        }))
-      return -1;
+    {
+      glinto::MutexLock flags(looper->mutex, glinto::defer_lock);
+      if (!flags.acquire()) return -1;
+      looper->stopRequested = false;
+      looper->softStopRequested = false;
+    }
     looper->exited.store(false);
     looper->idleWait = 1;
     looper->thread = std::thread(run, looper);
@@ -371,7 +373,7 @@ GLINTO_API int32_t httppoollooper_nudge(httppoollooper *looper) noexcept {
   // One byte in the pipe is enough to end the wait; later nudges before the thread
   // looks again need no system call.
   if (looper->wakePending.exchange(true, std::memory_order_acq_rel)) return 0;
-  if (tidewire::looper_on_own_thread(looper)) return 0;  // it checks the flag before it sleeps
+  if (glinto::http::looper_on_own_thread(looper)) return 0;  // it checks the flag before it sleeps
   char byte = 'a';
   return ::write(looper->wakeWrite, &byte, 1) == 1 ? 0 : -1;
 }

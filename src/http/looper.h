@@ -3,8 +3,8 @@
 
 #include <poll.h>
 
-#include <glinto/corva/hashmap.h>
-#include <glinto/tidewire/looper.h>
+#include <glinto/support/hashmap.h>
+#include <glinto/http/looper.h>
 
 #include <atomic>
 #include <cstdint>
@@ -13,8 +13,9 @@
 #include <vector>
 
 #include "http/http.h"  // looper_on_own_thread, which other layers use
+#include "support/thread_annotations.h"
 
-namespace tidewire {
+namespace glinto::http {
 
 constexpr char kLooperLogTag[] = "tidewire::httppoollooper";
 // With sockets to watch the thread still looks round at least once a second; with
@@ -23,7 +24,7 @@ constexpr int kBusyWaitCapMs = 1000;
 constexpr int kIdleWaitMs = 60000;
 constexpr int kIdleWaitGrowthCapMs = 1000;
 
-}  // namespace tidewire
+}  // namespace glinto::http
 
 struct httppoollooper {
   httppoollooper() noexcept;
@@ -35,15 +36,15 @@ struct httppoollooper {
   int64_t nextOrder = 0;
 
   std::vector<httppool *> snapshot;  // what the thread drives; taken at start
-  std::thread thread;
+  glinto::Mutex control;  // serialises start, stop, soft stop and release
+  std::thread thread GUARDED_BY(control);
   std::atomic<std::thread::id> threadId{};
   std::atomic<int32_t> running{0};
   std::atomic<bool> exited{false};  // the thread has returned (joined or not)
-  std::mutex control;               // serialises start, stop, soft stop and release
 
-  std::mutex mutex;  // the stop flags
-  bool stopRequested = false;
-  bool softStopRequested = false;
+  glinto::Mutex mutex;
+  bool stopRequested GUARDED_BY(mutex) = false;
+  bool softStopRequested GUARDED_BY(mutex) = false;
 
   int wakeRead = -1;
   int wakeWrite = -1;

@@ -2,7 +2,7 @@
 // published examples with a fixed nonce and timestamp.
 #pragma once
 
-#include <glinto/tidewire/oauth.h>
+#include <glinto/http/oauth.h>
 
 #include <cstdint>
 

@@ -1,5 +1,5 @@
 // The OAuth 1.0 signature base string and its HMAC in Base64.
-#include <glinto/corva/digest.h>
+#include <glinto/support/digest.h>
 
 #include <algorithm>
 #include <climits>

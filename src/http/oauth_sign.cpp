@@ -1,8 +1,8 @@
 // Signing a request with OAuth 1.0 HMAC-SHA1. The OAuth parameters go into the request's
 // own list, so they travel wherever the request sends it (query, form body, multipart
 // fields); no Authorization header is used.
-#include <glinto/corva/digest.h>
-#include <glinto/corva/time.h>
+#include <glinto/support/digest.h>
+#include <glinto/support/time.h>
 
 #include <cinttypes>
 #include <cstdio>

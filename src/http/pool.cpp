@@ -11,7 +11,7 @@
 #include "support/log.h"
 #include "support/owned.h"
 
-namespace tidewire {
+namespace glinto::http {
 
 void RequestQueue::put(httprequest *request) noexcept {
   if (request->priority != 0) {
@@ -94,23 +94,32 @@ long pool_dns_cache_timeout(const httppool *pool) noexcept {
   return pool ? pool->dnsCacheTimeout.load(std::memory_order_relaxed) : 60;
 }
 
-// Finalisation runs under the pool mutex, which the user agent's setter takes too.
-const char *pool_user_agent(const httppool *pool) noexcept { return pool ? pool->userAgent.get() : nullptr; }
+// Finalisation runs under the pool mutex, which the user agent's setter takes too; the
+// analysis cannot follow the request to the pool whose mutex is held.
+const char *pool_user_agent(const httppool *pool) noexcept NO_THREAD_SAFETY_ANALYSIS {
+  return pool ? pool->userAgent.get() : nullptr;
+}
+
+bool pool_looks_empty(const httppool *pool, const RequestQueue httppool::*queue) noexcept
+    NO_THREAD_SAFETY_ANALYSIS {  // only the queue's atomic size is read
+  return (pool->*queue).looks_empty();
+}
 
 bool pool_ssl_false_start(const httppool *pool) noexcept {
   return pool && pool->sslFalseStart.load(std::memory_order_relaxed) != 0;
 }
 
-}  // namespace tidewire
+}  // namespace glinto::http
 
 namespace {
 
 // Called from libcurl's C frames: nothing may be thrown through them, and the lock must
-// still be held when this returns, since libcurl unlocks it unconditionally.
-void share_lock(CURL *, curl_lock_data data, curl_lock_access, void *user) noexcept {
+// still be held when this returns, since libcurl unlocks it unconditionally. The analysis
+// cannot pair this with share_unlock across libcurl.
+void share_lock(CURL *, curl_lock_data data, curl_lock_access, void *user) noexcept NO_THREAD_SAFETY_ANALYSIS {
   auto *pool = static_cast<httppool *>(user);
   if (data < 0 || data >= CURL_LOCK_DATA_LAST) return;
-  std::mutex &m = pool->shareLocks[data];
+  glinto::Mutex &m = pool->shareLocks[data];
   try {
     m.lock();
   } catch (...) {
@@ -118,7 +127,7 @@ void share_lock(CURL *, curl_lock_data data, curl_lock_access, void *user) noexc
   }
 }
 
-void share_unlock(CURL *, curl_lock_data data, void *user) noexcept {
+void share_unlock(CURL *, curl_lock_data data, void *user) noexcept NO_THREAD_SAFETY_ANALYSIS {
   auto *pool = static_cast<httppool *>(user);
   if (data >= 0 && data < CURL_LOCK_DATA_LAST) pool->shareLocks[data].unlock();
 }
@@ -126,8 +135,8 @@ void share_unlock(CURL *, curl_lock_data data, void *user) noexcept {
 // False when the share handle cannot be made safe; *out is null when there is none,
 // and the requests then simply share nothing.
 bool make_share(httppool *pool, CURLSH **out) noexcept {
-  using tidewire::Need;
-  using tidewire::share_option;
+  using glinto::http::Need;
+  using glinto::http::share_option;
   *out = nullptr;
   glinto::Owned<&curl_share_cleanup> share(curl_share_init());
   if (!share) return true;
@@ -148,15 +157,15 @@ bool make_share(httppool *pool, CURLSH **out) noexcept {
 // Takes every request out of the pool for the release: queued and answered ones, and
 // the running ones, which are detached from the multi handle.
 struct Remains {
-  tidewire::RequestQueue cancelled;  // complete with status 7 and event 3
-  tidewire::RequestQueue done;       // complete with the status they have
+  glinto::http::RequestQueue cancelled;  // complete with status 7 and event 3
+  glinto::http::RequestQueue done;       // complete with the status they have
   bool empty() const noexcept { return cancelled.empty() && done.empty(); }
 };
 
 void take_remains(httppool *pool, Remains &remains) {
-  tidewire::RequestQueue active;
+  glinto::http::RequestQueue active;
   {
-    std::lock_guard lock(pool->mutex);
+    glinto::MutexLock lock(pool->mutex);
     remains.cancelled.splice(pool->cacheQueue);
     remains.cancelled.splice(pool->missedQueue);
     remains.cancelled.splice(pool->networkQueue);
@@ -165,7 +174,7 @@ void take_remains(httppool *pool, Remains &remains) {
     pool->activeSet.for_each([&](httprequest *r) {
       if (r) active.append(r);
     });
-    active.for_each([&](httprequest *r) { pool->activeSet.erase(r); });
+    for (httprequest *r = active.head; r; r = r->next) pool->activeSet.erase(r);
     pool->queuedCount = 0;
     pool->pendingCount = 0;
     pool->activeCount = 0;
@@ -184,12 +193,13 @@ httppool::~httppool() {
   // The multi handle's callbacks reach into the members below: it goes first.
   multi.reset();
   if (share && curl_share_cleanup(share) != CURLSHE_OK)
-    glinto::log_error(tidewire::kPoolLogTag, "share handle still in use at release");
+    glinto::log_error(glinto::http::kPoolLogTag, "share handle still in use at release");
 }
 
 extern "C" {
 
-GLINTO_API httppool *httppool_create(void) noexcept {
+// The new pool is not shared yet: its sets are looked at without the lock.
+GLINTO_API httppool *httppool_create(void) noexcept NO_THREAD_SAFETY_ANALYSIS {
   if (httppool_init() != 0) return nullptr;
   std::unique_ptr<httppool> pool(new (std::nothrow) httppool);
   if (!pool || !pool->lookupSet.valid() || !pool->activeSet.valid()) return nullptr;
@@ -201,7 +211,7 @@ GLINTO_API int32_t httppool_release(httppool *pool) noexcept {
   if (!pool) return 0;
   // A looper that outlives the pool must not drive or nudge it again.
   if (httppoollooper *looper = pool->looper.load()) {
-    if (httppoollooper_running(looper)) glinto::log_error(tidewire::kPoolLogTag, "pool released while its looper runs");
+    if (httppoollooper_running(looper)) glinto::log_error(glinto::http::kPoolLogTag, "pool released while its looper runs");
     httppoollooper_removePool(looper, pool);
   }
   try {
@@ -212,15 +222,15 @@ GLINTO_API int32_t httppool_release(httppool *pool) noexcept {
       if (remains.empty()) break;
       while (httprequest *r = remains.cancelled.take()) {
         httprequest_setstatus(r, HTTPREQUEST_STATUS_CANCELLED);
-        tidewire::pool_complete(pool, r, CACHER_EVENT_CANCELLED);
+        glinto::http::pool_complete(pool, r, CACHER_EVENT_CANCELLED);
       }
-      while (httprequest *r = remains.done.take()) tidewire::pool_complete(pool, r, -1);
+      while (httprequest *r = remains.done.take()) glinto::http::pool_complete(pool, r, -1);
     }
   } catch (...) {
-    glinto::log_error(tidewire::kPoolLogTag, "pool lock failed at release");
+    glinto::log_error(glinto::http::kPoolLogTag, "pool lock failed at release");
   }
   if (int32_t n = pool->lookupsInFlight.load(); n > 0)
-    glinto::log_error(tidewire::kPoolLogTag, "pool released with %d lookups unanswered", static_cast<int>(n));
+    glinto::log_error(glinto::http::kPoolLogTag, "pool released with %d lookups unanswered", static_cast<int>(n));
   delete pool;
   return 0;
 }
@@ -229,17 +239,16 @@ GLINTO_API int32_t httppool_release(httppool *pool) noexcept {
 
 namespace {
 
-// f under the pool's lock: 0, or -1 for a null pool or a refused lock.
-template <typename F>
-int32_t with_lock(httppool *pool, F &&f) noexcept {
-  return pool && glinto::with_lock(pool->mutex, std::forward<F>(f)) ? 0 : -1;
-}
-
 int32_t set_limit(httppool *pool, int32_t httppool::*field, int32_t value) noexcept {
-  if (with_lock(pool, [&] { pool->*field = value; }) != 0) return -1;
+  if (!pool) return -1;
+  {
+    glinto::MutexLock lock(pool->mutex, glinto::defer_lock);
+    if (!lock.acquire()) return -1;
+    pool->*field = value;
+  }
   // libcurl's multi handle belongs to the driving thread, which applies the value.
   pool->limitsChanged.store(true);
-  tidewire::pool_nudge(pool);
+  glinto::http::pool_nudge(pool);
   return 0;
 }
 
@@ -248,8 +257,13 @@ int32_t set_limit(httppool *pool, int32_t httppool::*field, int32_t value) noexc
 extern "C" {
 
 GLINTO_API int32_t httppool_setmaxrequests(httppool *pool, int32_t count) noexcept {
-  if (with_lock(pool, [&] { pool->maxRequests = count; }) != 0) return -1;
-  tidewire::pool_nudge(pool);  // a larger limit lets waiting requests start
+  if (!pool) return -1;
+  {
+    glinto::MutexLock lock(pool->mutex, glinto::defer_lock);
+    if (!lock.acquire()) return -1;
+    pool->maxRequests = count;
+  }
+  glinto::http::pool_nudge(pool);  // a larger limit lets waiting requests start
   return 0;
 }
 
@@ -278,7 +292,10 @@ GLINTO_API int32_t httppool_setuseragent(httppool *pool, const char *text) noexc
     copy.reset(Nmem_strdup(text));
     if (!copy) return -1;
   }
-  return with_lock(pool, [&] { pool->userAgent.swap(copy); });
+  glinto::MutexLock lock(pool->mutex, glinto::defer_lock);
+  if (!lock.acquire()) return -1;
+  pool->userAgent.swap(copy);
+  return 0;
 }
 
 GLINTO_API int32_t httppool_setsslfalsestart(httppool *pool, int32_t flag) noexcept {
@@ -288,14 +305,20 @@ GLINTO_API int32_t httppool_setsslfalsestart(httppool *pool, int32_t flag) noexc
 }
 
 GLINTO_API int32_t httppool_setpipelining(httppool *pool, int32_t flag, int32_t threshold) noexcept {
-  return with_lock(pool, [&] {
-    pool->pipelining = flag;
-    pool->pipeliningThreshold = threshold;
-  });
+  if (!pool) return -1;
+  glinto::MutexLock lock(pool->mutex, glinto::defer_lock);
+  if (!lock.acquire()) return -1;
+  pool->pipelining = flag;
+  pool->pipeliningThreshold = threshold;
+  return 0;
 }
 
 GLINTO_API int32_t httppool_setcacher(httppool *pool, cacher *record) noexcept {
-  return with_lock(pool, [&] { pool->cacherRecord = record; });
+  if (!pool) return -1;
+  glinto::MutexLock lock(pool->mutex, glinto::defer_lock);
+  if (!lock.acquire()) return -1;
+  pool->cacherRecord = record;
+  return 0;
 }
 
 GLINTO_API int32_t httppool_getdnscachetimeout(const httppool *pool) noexcept {
@@ -307,29 +330,33 @@ GLINTO_API int32_t httppool_getsslfalsestart(const httppool *pool) noexcept {
 }
 
 GLINTO_API int32_t httppool_getpipelining(const httppool *pool) noexcept {
-  int32_t value = 0;
+  if (!pool) return 0;
   auto *p = const_cast<httppool *>(pool);
-  with_lock(p, [&] { value = p->pipelining; });
-  return value;
+  glinto::MutexLock lock(p->mutex, glinto::defer_lock);
+  if (!lock.acquire()) return 0;
+  return p->pipelining;
 }
 
 GLINTO_API int32_t httppool_getpipeliningthreshold(const httppool *pool) noexcept {
-  int32_t value = 0;
+  if (!pool) return 0;
   auto *p = const_cast<httppool *>(pool);
-  with_lock(p, [&] { value = p->pipeliningThreshold; });
-  return value;
+  glinto::MutexLock lock(p->mutex, glinto::defer_lock);
+  if (!lock.acquire()) return 0;
+  return p->pipeliningThreshold;
 }
 
 GLINTO_API const char *httppool_getuseragent(const httppool *pool) noexcept {
-  const char *value = nullptr;
+  if (!pool) return nullptr;
   auto *p = const_cast<httppool *>(pool);
-  with_lock(p, [&] { value = p->userAgent.get(); });
-  return value;
+  glinto::MutexLock lock(p->mutex, glinto::defer_lock);
+  if (!lock.acquire()) return nullptr;
+  return p->userAgent.get();
 }
 
 GLINTO_API void *httppool_getsharedresources(const httppool *pool) noexcept { return pool ? pool->share : nullptr; }
 
-GLINTO_API int32_t httppool_lock(httppool *pool) noexcept {
+// The caller's lock, released by httppool_unlock: a pairing across the C API.
+GLINTO_API int32_t httppool_lock(httppool *pool) noexcept NO_THREAD_SAFETY_ANALYSIS {
   if (!pool) return 0;
   try {
     pool->mutex.lock();
@@ -339,7 +366,7 @@ GLINTO_API int32_t httppool_lock(httppool *pool) noexcept {
   return 0;
 }
 
-GLINTO_API int32_t httppool_unlock(httppool *pool) noexcept {
+GLINTO_API int32_t httppool_unlock(httppool *pool) noexcept NO_THREAD_SAFETY_ANALYSIS {
   if (pool) pool->mutex.unlock();
   return 0;
 }

@@ -4,9 +4,9 @@
 #include <curl/curl.h>
 #include <poll.h>
 
-#include <glinto/corva/hashmap.h>
-#include <glinto/tidewire/looper.h>
-#include <glinto/tidewire/pool.h>
+#include <glinto/support/hashmap.h>
+#include <glinto/http/looper.h>
+#include <glinto/http/pool.h>
 
 #include <array>
 #include <atomic>
@@ -18,8 +18,9 @@
 
 #include "http/request.h"
 #include "support/owned.h"
+#include "support/thread_annotations.h"
 
-namespace tidewire {
+namespace glinto::http {
 
 constexpr char kPoolLogTag[] = "tidewire::httppool";
 
@@ -83,13 +84,13 @@ class RequestSet {
 
 using Clock = std::chrono::steady_clock;
 
-}  // namespace tidewire
+}  // namespace glinto::http
 
 struct httppool {
   httppool() noexcept;
   ~httppool();
 
-  std::mutex mutex;  // everything below marked "locked"
+  glinto::Mutex mutex;
 
   // Driving thread only.
   glinto::Owned<&curl_multi_cleanup> multi;
@@ -97,36 +98,35 @@ struct httppool {
   // assigned to it in libcurl, which passes it back to the socket callback.
   std::vector<pollfd> watched;
   std::vector<std::pair<curl_socket_t, int>> ready;  // found by the last wait: CURL_CSELECT_*
-  tidewire::Clock::time_point timerDue = tidewire::Clock::time_point::max();  // libcurl's timer
+  glinto::http::Clock::time_point timerDue = glinto::http::Clock::time_point::max();  // libcurl's timer
   int32_t running = 0;                               // transfers libcurl reported running
 
   // The share handle exists from creation on: requests are finalised on the adding
   // thread, so its lock callbacks guard what the handles share.
   CURLSH *share = nullptr;
-  std::array<std::mutex, CURL_LOCK_DATA_LAST> shareLocks;
+  std::array<glinto::Mutex, CURL_LOCK_DATA_LAST> shareLocks;
 
-  // Locked.
-  cacher *cacherRecord = nullptr;
-  tidewire::RequestQueue cacheQueue;    // GETs waiting to be offered to the cacher
-  tidewire::RequestQueue missedQueue;   // misses waiting to be finalised and announced
-  tidewire::RequestQueue networkQueue;  // finalised, waiting for a transfer slot
-  tidewire::RequestQueue doneQueue;     // answered by the cacher, or failed before the network
-  tidewire::RequestQueue cancelledQueue;  // dropped before they started
-  tidewire::RequestSet lookupSet{50};
-  tidewire::RequestSet activeSet{50};
+  cacher *cacherRecord GUARDED_BY(mutex) = nullptr;
+  glinto::http::RequestQueue cacheQueue GUARDED_BY(mutex);    // GETs waiting to be offered to the cacher
+  glinto::http::RequestQueue missedQueue GUARDED_BY(mutex);   // misses waiting to be finalised and announced
+  glinto::http::RequestQueue networkQueue GUARDED_BY(mutex);  // finalised, waiting for a transfer slot
+  glinto::http::RequestQueue doneQueue GUARDED_BY(mutex);     // answered by the cacher, or failed before the network
+  glinto::http::RequestQueue cancelledQueue GUARDED_BY(mutex);  // dropped before they started
+  glinto::http::RequestSet lookupSet GUARDED_BY(mutex){50};
+  glinto::http::RequestSet activeSet GUARDED_BY(mutex){50};
   std::atomic<int32_t> added{0};
   std::atomic<int32_t> lookupsInFlight{0};
   std::atomic<int32_t> activeCount{0};
   std::atomic<int32_t> queuedCount{0};    // cache, missed and network queues
   std::atomic<int32_t> pendingCount{0};   // missed and done queues
   std::atomic<int32_t> resident{0};       // everything the pool holds except cancelledQueue
-  int32_t maxRequests = 50;
-  int32_t maxConnections = 10;
-  int32_t maxHostConnections = 3;
-  int32_t keepAlivePoolSize = 30;
-  glinto::OwnedText userAgent;
-  int32_t pipelining = 0;
-  int32_t pipeliningThreshold = 0;
+  int32_t maxRequests GUARDED_BY(mutex) = 50;
+  int32_t maxConnections GUARDED_BY(mutex) = 10;
+  int32_t maxHostConnections GUARDED_BY(mutex) = 3;
+  int32_t keepAlivePoolSize GUARDED_BY(mutex) = 30;
+  glinto::OwnedText userAgent GUARDED_BY(mutex);
+  int32_t pipelining GUARDED_BY(mutex) = 0;
+  int32_t pipeliningThreshold GUARDED_BY(mutex) = 0;
 
   // Read by finalisation and the TLS callback, written by setters.
   std::atomic<int32_t> dnsCacheTimeout{60};
@@ -137,7 +137,7 @@ struct httppool {
   std::atomic<httppoollooper *> looper{nullptr};
 };
 
-namespace tidewire {
+namespace glinto::http {
 
 // Looper support, on the driving thread.
 void pool_append_pollfds(httppool *pool, std::vector<pollfd> &fds);
@@ -148,11 +148,14 @@ int64_t pool_timer_ms(const httppool *pool) noexcept;
 bool pool_prepared(const httppool *pool) noexcept;
 
 // Internal to the pool's translation units.
-bool pool_queue_for_network(httppool *pool, httprequest *request) noexcept;  // locked
-bool pool_drop_if_cancelled(httppool *pool, httprequest *request) noexcept;  // locked
-void pool_drain_missed(httppool *pool);                                      // may throw
+bool pool_queue_for_network(httppool *pool, httprequest *request) noexcept REQUIRES(pool->mutex);
+bool pool_drop_if_cancelled(httppool *pool, httprequest *request) noexcept REQUIRES(pool->mutex);
+void pool_drain_missed(httppool *pool) EXCLUDES(pool->mutex);  // may throw
+// A queue's size read without the mutex, to skip a pass over an empty queue: a request
+// added meanwhile comes with a nudge.
+bool pool_looks_empty(const httppool *pool, const RequestQueue httppool::*queue) noexcept;
 void pool_nudge(httppool *pool) noexcept;
 void pool_complete(httppool *pool, httprequest *request, int event) noexcept;
 void pool_notify(httprequest *request, cacher *record, int event) noexcept;
 
-}  // namespace tidewire
+}  // namespace glinto::http

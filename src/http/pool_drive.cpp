@@ -13,7 +13,7 @@
 #include "http/pool.h"
 #include "support/log.h"
 
-using tidewire::Clock;
+using glinto::http::Clock;
 
 namespace {
 
@@ -71,17 +71,17 @@ void apply_limits(httppool *pool) {
   if (!pool->multi || !pool->limitsChanged.exchange(false)) return;
   long total, host, keep;
   {
-    std::lock_guard lock(pool->mutex);
+    glinto::MutexLock lock(pool->mutex);
     total = pool->maxConnections;
     host = pool->maxHostConnections;
     keep = pool->keepAlivePoolSize;
   }
   CURLM *multi = pool->multi.get();
   // Tuning: refused, libcurl's own limits stay.
-  using tidewire::Need;
-  tidewire::multi_option(multi, CURLMOPT_MAX_TOTAL_CONNECTIONS, total, Need::optional);
-  tidewire::multi_option(multi, CURLMOPT_MAX_HOST_CONNECTIONS, host, Need::optional);
-  tidewire::multi_option(multi, CURLMOPT_MAXCONNECTS, keep, Need::optional);
+  using glinto::http::Need;
+  glinto::http::multi_option(multi, CURLMOPT_MAX_TOTAL_CONNECTIONS, total, Need::optional);
+  glinto::http::multi_option(multi, CURLMOPT_MAX_HOST_CONNECTIONS, host, Need::optional);
+  glinto::http::multi_option(multi, CURLMOPT_MAXCONNECTS, keep, Need::optional);
 }
 
 int32_t socket_action(httppool *pool, curl_socket_t socket, int events) noexcept {
@@ -99,22 +99,22 @@ int32_t socket_action(httppool *pool, curl_socket_t socket, int events) noexcept
 // cancellation), rather than waiting up to a second for their next progress report.
 void abort_cancelled(httppool *pool) {
   if (!pool->abortPending.exchange(false)) return;
-  tidewire::RequestQueue victims;
+  glinto::http::RequestQueue victims;
   {
-    std::lock_guard lock(pool->mutex);
+    glinto::MutexLock lock(pool->mutex);
     pool->activeSet.for_each([&](httprequest *r) {
       if (r && r->cancelThreshold.load() == -1) victims.append(r);
     });
-    victims.for_each([&](httprequest *r) {
+    for (httprequest *r = victims.head; r; r = r->next) {
       pool->activeSet.erase(r);
       pool->activeCount--;
       pool->resident--;
-    });
+    }
   }
   while (httprequest *r = victims.take()) {
     curl_multi_remove_handle(pool->multi.get(), r->easy.get());
     httprequest_setstatus(r, HTTPREQUEST_STATUS_CANCELLED);
-    tidewire::pool_complete(pool, r, CACHER_EVENT_CANCELLED);
+    glinto::http::pool_complete(pool, r, CACHER_EVENT_CANCELLED);
   }
 }
 
@@ -123,7 +123,7 @@ void collect_finished(httppool *pool) {
   int left = 0;
   while (CURLMsg *message = curl_multi_info_read(multi, &left)) {
     if (message->msg != CURLMSG_DONE) {
-      glinto::log_error(tidewire::kPoolLogTag, "CURLMsg (%d)", static_cast<int>(message->msg));
+      glinto::log_error(glinto::http::kPoolLogTag, "CURLMsg (%d)", static_cast<int>(message->msg));
       continue;
     }
     // The message does not survive the removal of its handle.
@@ -135,13 +135,13 @@ void collect_finished(httppool *pool) {
     auto *request = reinterpret_cast<httprequest *>(privateData);
     if (!request) continue;
     {
-      std::lock_guard lock(pool->mutex);
+      glinto::MutexLock lock(pool->mutex);
       pool->activeSet.erase(request);
       pool->activeCount--;
       pool->resident--;
     }
     if (result != CURLE_OK) {
-      glinto::log_error(tidewire::kPoolLogTag, "cURL error: %s", curl_easy_strerror(result));
+      glinto::log_error(glinto::http::kPoolLogTag, "cURL error: %s", curl_easy_strerror(result));
       // An abort by a callback has set 7 (cancelled) or 9 (upload unreadable) already.
       int32_t status = httprequest_status(request);
       bool aborted = result == CURLE_ABORTED_BY_CALLBACK &&
@@ -151,16 +151,16 @@ void collect_finished(httppool *pool) {
       httprequest_setstatus(request, HTTPREQUEST_STATUS_SUCCEEDED);
     }
     bool cancelled = httprequest_status(request) == HTTPREQUEST_STATUS_CANCELLED;
-    tidewire::pool_complete(pool, request, cancelled ? CACHER_EVENT_CANCELLED : CACHER_EVENT_DONE);
+    glinto::http::pool_complete(pool, request, cancelled ? CACHER_EVENT_CANCELLED : CACHER_EVENT_DONE);
   }
 }
 
 void drain_done(httppool *pool) {
-  if (pool->doneQueue.looks_empty()) return;
+  if (glinto::http::pool_looks_empty(pool, &httppool::doneQueue)) return;
   for (;;) {
     httprequest *request;
     {
-      std::lock_guard lock(pool->mutex);
+      glinto::MutexLock lock(pool->mutex);
       request = pool->doneQueue.take();
       if (!request) return;
       pool->pendingCount--;
@@ -176,7 +176,7 @@ int poll_timeout(int64_t milliseconds) noexcept {
 
 }  // namespace
 
-namespace tidewire {
+namespace glinto::http {
 
 void pool_append_pollfds(httppool *pool, std::vector<pollfd> &fds) {
   fds.insert(fds.end(), pool->watched.begin(), pool->watched.end());
@@ -204,7 +204,7 @@ int64_t pool_timer_ms(const httppool *pool) noexcept {
 
 bool pool_prepared(const httppool *pool) noexcept { return pool->multi != nullptr; }
 
-}  // namespace tidewire
+}  // namespace glinto::http
 
 extern "C" {
 
@@ -214,12 +214,12 @@ GLINTO_API int32_t httppool_prepare(httppool *pool) noexcept {
   try {
     glinto::Owned<&curl_multi_cleanup> multi(curl_multi_init());
     if (!multi) {
-      glinto::log_error(tidewire::kPoolLogTag, "multi init failed\n");
+      glinto::log_error(glinto::http::kPoolLogTag, "multi init failed\n");
       return -1;
     }
     CURLM *m = multi.get();
-    using tidewire::multi_option;
-    using tidewire::Need;
+    using glinto::http::multi_option;
+    using glinto::http::Need;
     // The event mode rests on these: without them the pool would never be driven.
     if (!multi_option(m, CURLMOPT_SOCKETFUNCTION, socket_callback, Need::required) ||
         !multi_option(m, CURLMOPT_SOCKETDATA, pool, Need::required) ||
@@ -228,7 +228,7 @@ GLINTO_API int32_t httppool_prepare(httppool *pool) noexcept {
       return -1;
     int32_t pipelining, threshold;
     {
-      std::lock_guard lock(pool->mutex);
+      glinto::MutexLock lock(pool->mutex);
       pipelining = pool->pipelining;
       threshold = pool->pipeliningThreshold;
     }
@@ -252,38 +252,38 @@ GLINTO_API int32_t httppool_pop(httppool *pool) noexcept {
   if (!pool || !pool->multi) return 0;
   int32_t started = 0;
   try {
-    tidewire::pool_drain_missed(pool);
+    glinto::http::pool_drain_missed(pool);
     apply_limits(pool);
-    if (pool->networkQueue.looks_empty()) return 0;
+    if (glinto::http::pool_looks_empty(pool, &httppool::networkQueue)) return 0;
     // Taken under the lock, announced and attached outside it: a cacher's notify may
     // call back into the pool.
-    tidewire::RequestQueue starting;
+    glinto::http::RequestQueue starting;
     {
-      std::lock_guard lock(pool->mutex);
+      glinto::MutexLock lock(pool->mutex);
       while (pool->activeCount < pool->maxRequests) {
         httprequest *request = pool->networkQueue.take();
         if (!request) break;
         pool->queuedCount--;
-        if (tidewire::pool_drop_if_cancelled(pool, request)) continue;
+        if (glinto::http::pool_drop_if_cancelled(pool, request)) continue;
         pool->activeSet.insert(request);
         pool->activeCount++;
         starting.append(request);
       }
     }
     while (httprequest *request = starting.take()) {
-      tidewire::pool_notify(request, request->cacher, CACHER_EVENT_NETWORK);
+      glinto::http::pool_notify(request, request->cacher, CACHER_EVENT_NETWORK);
       if (curl_multi_add_handle(pool->multi.get(), request->easy.get()) == CURLM_OK) {
         ++started;
         continue;
       }
       {
-        std::lock_guard lock(pool->mutex);
+        glinto::MutexLock lock(pool->mutex);
         pool->activeSet.erase(request);
         pool->activeCount--;
         pool->resident--;
       }
       httprequest_setstatus(request, HTTPREQUEST_STATUS_FAILED);
-      tidewire::pool_complete(pool, request, CACHER_EVENT_DONE);
+      glinto::http::pool_complete(pool, request, CACHER_EVENT_DONE);
     }
   } catch (...) {
     return started;
@@ -318,7 +318,7 @@ GLINTO_API int32_t httppool_perform(httppool *pool) noexcept {
 GLINTO_API int32_t httppool_iowait(httppool *pool) noexcept {
   if (!pool || !pool->multi) return -1;
   try {
-    int64_t wait = tidewire::pool_timer_ms(pool);
+    int64_t wait = glinto::http::pool_timer_ms(pool);
     if (wait < 0) wait = 100;
     if (pool->watched.empty()) {
       std::this_thread::sleep_for(std::chrono::milliseconds(wait));
@@ -328,7 +328,7 @@ GLINTO_API int32_t httppool_iowait(httppool *pool) noexcept {
     int n = ::poll(fds.data(), fds.size(), poll_timeout(wait));
     if (n < 0) return errno == EINTR ? 0 : -1;
     for (const pollfd &fd : fds)
-      if (fd.revents) tidewire::pool_mark_ready(pool, fd.fd, fd.revents);
+      if (fd.revents) glinto::http::pool_mark_ready(pool, fd.fd, fd.revents);
   } catch (...) {
     return -1;
   }
@@ -364,7 +364,7 @@ GLINTO_API int32_t httppool_fdset(httppool *pool, fd_set *readSet, fd_set *write
 
 GLINTO_API int32_t httppool_timeout(httppool *pool) noexcept {
   if (!pool || !pool->multi) return -1;
-  int64_t ms = tidewire::pool_timer_ms(pool);
+  int64_t ms = glinto::http::pool_timer_ms(pool);
   return ms > INT32_MAX ? INT32_MAX : static_cast<int32_t>(ms);
 }
 

@@ -4,13 +4,13 @@
 
 #include <curl/curl.h>
 
-#include <glinto/tidewire/pool.h>
+#include <glinto/http/pool.h>
 
-namespace tidewire {
+namespace glinto::http {
 
 CURLSH *pool_share_handle(const httppool *pool) noexcept;
 long pool_dns_cache_timeout(const httppool *pool) noexcept;
 const char *pool_user_agent(const httppool *pool) noexcept;  // null: libcurl's default
 bool pool_ssl_false_start(const httppool *pool) noexcept;
 
-}  // namespace tidewire
+}  // namespace glinto::http

@@ -4,7 +4,7 @@
 
 #include "support/log.h"
 
-namespace tidewire {
+namespace glinto::http {
 
 void pool_nudge(httppool *pool) noexcept {
   if (httppoollooper *looper = pool->looper.load(std::memory_order_acquire)) httppoollooper_nudge(looper);
@@ -49,12 +49,12 @@ bool pool_drop_if_cancelled(httppool *pool, httprequest *request) noexcept {
 // Driving thread. Misses are announced (event 0) on this thread, never on the thread
 // that happened to answer the lookup: the cachers have no locks of their own.
 void pool_drain_missed(httppool *pool) {
-  if (pool->missedQueue.looks_empty()) return;
+  if (glinto::http::pool_looks_empty(pool, &httppool::missedQueue)) return;
   for (;;) {
     httprequest *request = nullptr;
     bool queued = false;
     {
-      std::lock_guard lock(pool->mutex);
+      glinto::MutexLock lock(pool->mutex);
       request = pool->missedQueue.take();
       if (!request) return;
       pool->queuedCount--;
@@ -67,20 +67,20 @@ void pool_drain_missed(httppool *pool) {
   }
 }
 
-}  // namespace tidewire
+}  // namespace glinto::http
 
 namespace {
 
-using tidewire::pool_drop_if_cancelled;
+using glinto::http::pool_drop_if_cancelled;
 
 void lookup_done(httprequest *request, int32_t retry, void *context) noexcept {
   auto *pool = static_cast<httppool *>(context);
   if (!pool || !request) return;
   try {
-    std::lock_guard lock(pool->mutex);
+    glinto::MutexLock lock(pool->mutex);
     // A second answer for the same lookup would queue the request twice.
     if (!pool->lookupSet.erase(request)) {
-      glinto::log_error(tidewire::kPoolLogTag, "lookup answered for a request not being looked up");
+      glinto::log_error(glinto::http::kPoolLogTag, "lookup answered for a request not being looked up");
       return;
     }
     pool->lookupsInFlight--;
@@ -103,7 +103,7 @@ void lookup_done(httprequest *request, int32_t retry, void *context) noexcept {
   } catch (...) {
     return;
   }
-  tidewire::pool_nudge(pool);
+  glinto::http::pool_nudge(pool);
 }
 
 }  // namespace
@@ -113,12 +113,12 @@ extern "C" {
 GLINTO_API int32_t httppool_add(httppool *pool, httprequest *request) noexcept {
   if (!pool || !request) return -1;
   try {
-    std::lock_guard lock(pool->mutex);
+    glinto::MutexLock lock(pool->mutex);
     httprequest_setactive(request);
     request->next = nullptr;
     cacher *record = pool->cacherRecord;
     if (httprequest_getMethod(request) != HTTPREQUEST_METHOD_GET || !record || !record->lookup) {
-      tidewire::pool_queue_for_network(pool, request);
+      glinto::http::pool_queue_for_network(pool, request);
     } else {
       pool->cacheQueue.put(request);  // finalised only after a miss
       pool->queuedCount++;
@@ -128,7 +128,7 @@ GLINTO_API int32_t httppool_add(httppool *pool, httprequest *request) noexcept {
   } catch (...) {
     return -1;
   }
-  tidewire::pool_nudge(pool);
+  glinto::http::pool_nudge(pool);
   return 0;
 }
 
@@ -151,7 +151,7 @@ GLINTO_API int32_t httppool_canceltagifcostly(httppool *pool, int32_t tag, int32
     return true;
   };
   try {
-    std::lock_guard lock(pool->mutex);
+    glinto::MutexLock lock(pool->mutex);
     pool->cacheQueue.for_each(cancel);
     pool->missedQueue.for_each(cancel);
     pool->networkQueue.for_each(cancel);
@@ -163,7 +163,7 @@ GLINTO_API int32_t httppool_canceltagifcostly(httppool *pool, int32_t tag, int32
   // Running transfers cancelled outright are detached at the driving thread's next pass
   // instead of waiting for their next progress report.
   if (running && now) pool->abortPending.store(true);
-  tidewire::pool_nudge(pool);
+  glinto::http::pool_nudge(pool);
   return count;
 }
 
@@ -174,9 +174,9 @@ GLINTO_API int32_t httppool_canceltag(httppool *pool, int32_t tag) noexcept {
 GLINTO_API int32_t httppool_runcache(httppool *pool) noexcept {
   if (!pool) return -1;
   try {
-    tidewire::pool_drain_missed(pool);
-    if (pool->cacheQueue.looks_empty()) return 0;
-    std::unique_lock lock(pool->mutex);
+    glinto::http::pool_drain_missed(pool);
+    if (glinto::http::pool_looks_empty(pool, &httppool::cacheQueue)) return 0;
+    glinto::MutexLock lock(pool->mutex);
     // A cacher may hand a request straight back (retry): each pass offers every
     // request at most as often as the queue was long when it began.
     for (int32_t budget = pool->cacheQueue.size.load(); budget > 0; --budget) {
@@ -186,17 +186,17 @@ GLINTO_API int32_t httppool_runcache(httppool *pool) noexcept {
       if (pool_drop_if_cancelled(pool, request)) continue;
       cacher *record = pool->cacherRecord;
       if (!record || !record->lookup) {  // caching was turned off meanwhile
-        tidewire::pool_queue_for_network(pool, request);
+        glinto::http::pool_queue_for_network(pool, request);
         continue;
       }
       if (!pool->lookupSet.insert(request)) {  // out of memory: skip the cacher
-        tidewire::pool_queue_for_network(pool, request);
+        glinto::http::pool_queue_for_network(pool, request);
         continue;
       }
       pool->lookupsInFlight++;
       lock.unlock();
       record->lookup(record, request, lookup_done, pool);
-      tidewire::pool_drain_missed(pool);
+      glinto::http::pool_drain_missed(pool);
       lock.lock();
     }
   } catch (...) {
@@ -207,11 +207,11 @@ GLINTO_API int32_t httppool_runcache(httppool *pool) noexcept {
 
 GLINTO_API int32_t httppool_cleancancelled(httppool *pool) noexcept {
   if (!pool) return -1;
-  if (pool->cancelledQueue.looks_empty()) return 0;
-  tidewire::RequestQueue cancelled;
+  if (glinto::http::pool_looks_empty(pool, &httppool::cancelledQueue)) return 0;
+  glinto::http::RequestQueue cancelled;
   cacher *record = nullptr;
   try {
-    std::lock_guard lock(pool->mutex);
+    glinto::MutexLock lock(pool->mutex);
     cancelled.splice(pool->cancelledQueue);
     record = pool->cacherRecord;
   } catch (...) {
@@ -220,7 +220,7 @@ GLINTO_API int32_t httppool_cleancancelled(httppool *pool) noexcept {
   while (httprequest *request = cancelled.take()) {
     httprequest_setstatus(request, HTTPREQUEST_STATUS_CANCELLED);
     // Requests dropped from the cache queue have no cacher copy of their own yet.
-    tidewire::pool_notify(request, request->cacher ? request->cacher : record, CACHER_EVENT_CANCELLED);
+    glinto::http::pool_notify(request, request->cacher ? request->cacher : record, CACHER_EVENT_CANCELLED);
     httprequest_completed(request);
   }
   return 0;

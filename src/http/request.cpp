@@ -1,8 +1,8 @@
 // Creation, configuration, cancellation, results and end of life of a request.
 #include "http/request.h"
 
-#include <glinto/corva/channel.h>
-#include <glinto/corva/time.h>
+#include <glinto/support/channel.h>
+#include <glinto/support/time.h>
 
 #include <cstring>
 #include <new>
@@ -18,10 +18,10 @@ void release_request(httprequest *request) noexcept {
   std::unique_ptr<httprequest> owned(request);
   // The completion callback sees the final state: sinks flushed, the file in place.
   if (request->userChannel) NchannelFlush(request->userChannel);
-  if (request->completed) tidewire::request_finish_output(request);
+  if (request->completed) glinto::http::request_finish_output(request);
   if (request->completionCallback) request->completionCallback(request);
 
-  tidewire::request_drop_sinks(request);
+  glinto::http::request_drop_sinks(request);
   // The easy handle goes before the lists and the form that it points into.
   request->easy.reset();
   request->formPost.reset();

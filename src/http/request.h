@@ -5,11 +5,11 @@
 
 #include <curl/curl.h>
 
-#include <glinto/corva/array.h>
-#include <glinto/corva/memory.h>
-#include <glinto/tidewire/request.h>
-#include <glinto/tidewire/telemetry.h>
-#include <glinto/tidewire/urlparams.h>
+#include <glinto/support/array.h>
+#include <glinto/support/memory.h>
+#include <glinto/http/request.h>
+#include <glinto/http/telemetry.h>
+#include <glinto/http/urlparams.h>
 
 #include <atomic>
 #include <cstdint>
@@ -17,14 +17,14 @@
 
 #include "support/owned.h"
 
-namespace tidewire {
+namespace glinto::http {
 
 constexpr char kTempSuffix[] = HTTPREQUEST_TEMP_SUFFIX;
 constexpr int32_t kMinResponseBuffer = 32768;
 constexpr int32_t kMaxResponseBuffer = 2097152;
 constexpr char kLogTag[] = "tidewire::httprequest";
 
-}  // namespace tidewire
+}  // namespace glinto::http
 
 struct httprequest {
   // What to fetch.
@@ -109,7 +109,7 @@ struct httprequest {
   glinto::Owned<&curl_mime_free> formPost;
 };
 
-namespace tidewire {
+namespace glinto::http {
 
 // The libcurl handle built by httprequest_finalize (null before, or when it failed).
 // A pool that finds none after finalising must still complete the request, with
@@ -135,4 +135,4 @@ void request_finish_output(httprequest *request) noexcept;
 // Forgets the sinks and the upload source (owned channels released).
 void request_drop_sinks(httprequest *request) noexcept;
 
-}  // namespace tidewire
+}  // namespace glinto::http

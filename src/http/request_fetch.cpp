@@ -1,5 +1,5 @@
 // Performing one request on the calling thread.
-#include <glinto/tidewire/pool.h>
+#include <glinto/http/pool.h>
 
 #include <cstring>
 
@@ -24,9 +24,9 @@ extern "C" GLINTO_API const char *httprequest_getRequest(httppool *pool, httpreq
   if (result != CURLE_OK) {
     // Without its query: a caller's URL may carry credentials there.
     const char *url = request->url.get();
-    glinto::log_error(tidewire::kLogTag, "error: unable to request data from %.*s",
+    glinto::log_error(glinto::http::kLogTag, "error: unable to request data from %.*s",
                       static_cast<int>(std::strcspn(url, "?#")), url);
-    glinto::log_error(tidewire::kLogTag, "curl error: %s", curl_easy_strerror(result));
+    glinto::log_error(glinto::http::kLogTag, "curl error: %s", curl_easy_strerror(result));
     // After an abort by callback the status already says why (7 or 9).
     if (result != CURLE_ABORTED_BY_CALLBACK) request->status = HTTPREQUEST_STATUS_FAILED;
     return nullptr;

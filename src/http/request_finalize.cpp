@@ -1,7 +1,7 @@
 // Building a request's libcurl handle, and the callbacks common to every method:
 // progress (cancellation rules), response header lines, TLS context.
-#include <glinto/corva/time.h>
-#include <glinto/tidewire/settings.h>
+#include <glinto/support/time.h>
+#include <glinto/http/settings.h>
 
 #include <cstring>
 
@@ -66,7 +66,7 @@ size_t header_callback(char *bytes, size_t size, size_t count, void *data) noexc
 // hook stays in place for TLS libraries that offer the mode; it never fails a handshake.
 CURLcode ssl_context_callback(CURL *, void *, void *) noexcept { return CURLE_OK; }
 
-void apply_proxy(httprequest *request, tidewire::EasyOptions &options) noexcept {
+void apply_proxy(httprequest *request, glinto::http::EasyOptions &options) noexcept {
   int32_t type = httpsettings_proxy_type();
   if (type == 0) return;
   request->proxyHost.reset(httpsettings_proxy_hostname());
@@ -113,13 +113,13 @@ extern "C" GLINTO_API int32_t httprequest_finalize(httprequest *request) noexcep
   glinto::Owned<&curl_easy_cleanup> handle(curl_easy_init());
   if (!handle) return -1;
   CURL *easy = handle.get();
-  tidewire::EasyOptions options(easy);
+  glinto::http::EasyOptions options(easy);
 
   if (request->pool) {
-    CURLSH *share = tidewire::pool_share_handle(request->pool);
+    CURLSH *share = glinto::http::pool_share_handle(request->pool);
     if (share) options.require(CURLOPT_SHARE, share);
-    options.prefer(CURLOPT_DNS_CACHE_TIMEOUT, tidewire::pool_dns_cache_timeout(request->pool));
-    const char *agent = tidewire::pool_user_agent(request->pool);
+    options.prefer(CURLOPT_DNS_CACHE_TIMEOUT, glinto::http::pool_dns_cache_timeout(request->pool));
+    const char *agent = glinto::http::pool_user_agent(request->pool);
     if (agent) options.require(CURLOPT_USERAGENT, agent);
   }
   options.require(CURLOPT_SSL_VERIFYPEER, request->sslVerify ? 1L : 0L);
@@ -128,7 +128,7 @@ extern "C" GLINTO_API int32_t httprequest_finalize(httprequest *request) noexcep
   options.require(CURLOPT_XFERINFOFUNCTION, progress_callback);
   options.require(CURLOPT_XFERINFODATA, request);
   options.require(CURLOPT_NOPROGRESS, 0L);
-  options.require(CURLOPT_WRITEFUNCTION, tidewire::request_write_callback);
+  options.require(CURLOPT_WRITEFUNCTION, glinto::http::request_write_callback);
   options.require(CURLOPT_WRITEDATA, request);
   options.require(CURLOPT_PRIVATE, request);
   // Without it the reply simply comes uncompressed.
@@ -159,7 +159,7 @@ extern "C" GLINTO_API int32_t httprequest_finalize(httprequest *request) noexcep
   if (caBundle) options.require(CURLOPT_CAINFO, caBundle.get());  // libcurl copies it
   apply_proxy(request, options);
 
-  if (!copy_header_lines(request) || tidewire::request_apply_body(request, options) != 0) {
+  if (!copy_header_lines(request) || glinto::http::request_apply_body(request, options) != 0) {
     // Out of memory: a request without its body or headers must not go out.
     request->easy.reset();
     request->formPost.reset();

@@ -1,8 +1,8 @@
 // The process-wide proxy and CA settings: one nobject, created once, read by every
 // request at finalisation while Java threads may be changing it.
-#include <glinto/tidewire/settings.h>
+#include <glinto/http/settings.h>
 
-#include <glinto/corva/memory.h>
+#include <glinto/support/memory.h>
 
 #include <atomic>
 #include <mutex>

@@ -1,7 +1,7 @@
 // Where response bytes go: the caller's channel, a file written under a temporary
 // name and moved into place at completion, or memory.
-#include <glinto/corva/channel.h>
-#include <glinto/tidewire/pool.h>
+#include <glinto/support/channel.h>
+#include <glinto/http/pool.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -38,8 +38,8 @@ bool append_to_memory(httprequest *request, const char *bytes, int32_t count) no
   if (!request->responseBuffer) {
     curl_off_t announced = -1;
     if (request->easy) curl_easy_getinfo(request->easy.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
-    int32_t initial = announced <= 0                                ? tidewire::kMinResponseBuffer
-                      : announced > tidewire::kMaxResponseBuffer ? tidewire::kMaxResponseBuffer
+    int32_t initial = announced <= 0                                ? glinto::http::kMinResponseBuffer
+                      : announced > glinto::http::kMaxResponseBuffer ? glinto::http::kMaxResponseBuffer
                                                                    : static_cast<int32_t>(announced);
     request->responseBuffer.reset(Nbuffer_init(initial));
     if (!request->responseBuffer) return false;
@@ -70,7 +70,7 @@ void move_without_replacing(const char *from, const char *to) noexcept {
 
 }  // namespace
 
-namespace tidewire {
+namespace glinto::http {
 
 size_t request_write_callback(char *bytes, size_t size, size_t count, void *data) noexcept {
   auto *request = static_cast<httprequest *>(data);
@@ -132,7 +132,7 @@ void request_forget_channel(httprequest *request) noexcept {
   request->userChannelOwned = 0;
 }
 
-}  // namespace tidewire
+}  // namespace glinto::http
 
 extern "C" {
 
@@ -158,10 +158,10 @@ GLINTO_API const char *httprequest_outputfile(httprequest *request, const char *
   if (!path) return nullptr;
   size_t length = std::strlen(path);
   glinto::OwnedText copy(Nmem_strdup(path));
-  glinto::OwnedText temp(static_cast<char *>(Nmem_malloc(static_cast<uint32_t>(length + sizeof(tidewire::kTempSuffix)))));
+  glinto::OwnedText temp(static_cast<char *>(Nmem_malloc(static_cast<uint32_t>(length + sizeof(glinto::http::kTempSuffix)))));
   if (!copy || !temp) return nullptr;
   std::memcpy(temp.get(), path, length);
-  std::memcpy(temp.get() + length, tidewire::kTempSuffix, sizeof(tidewire::kTempSuffix));
+  std::memcpy(temp.get() + length, glinto::http::kTempSuffix, sizeof(glinto::http::kTempSuffix));
   request->outputPath = std::move(copy);
   request->outputTempPath = std::move(temp);
   return request->outputPath.get();

@@ -1,6 +1,6 @@
 // Timing and byte counts of a finished transfer, collected at completion.
-#include <glinto/corva/time.h>
-#include <glinto/tidewire/telemetry.h>
+#include <glinto/support/time.h>
+#include <glinto/http/telemetry.h>
 
 #include <cstring>
 #include <utility>
@@ -47,7 +47,7 @@ extern "C" GLINTO_API int32_t httrequest_process_metrics(httprequest *request) n
     for (const Query &q : kQueries) {
       curl_off_t value = 0;
       if (curl_easy_getinfo(easy, q.info, &value) != CURLE_OK) {
-        glinto::log_error(tidewire::kLogTag, "Telemetry Error: failed to obtain %s", q.failure);
+        glinto::log_error(glinto::http::kLogTag, "Telemetry Error: failed to obtain %s", q.failure);
         continue;
       }
       if (value > 0) record->*q.field = static_cast<uint32_t>(static_cast<uint64_t>(value) / q.divisor);

@@ -1,6 +1,6 @@
 // The upload source: a channel whose bytes become a streamed POST body or the file
 // part of a multipart form.
-#include <glinto/corva/channel.h>
+#include <glinto/support/channel.h>
 
 #include <algorithm>
 
@@ -8,7 +8,7 @@
 #include "http/request.h"
 #include "support/log.h"
 
-namespace tidewire {
+namespace glinto::http {
 
 size_t request_read_callback(char *bytes, size_t size, size_t count, void *data) noexcept {
   auto *request = static_cast<httprequest *>(data);
@@ -34,7 +34,7 @@ size_t request_read_callback(char *bytes, size_t size, size_t count, void *data)
   return static_cast<size_t>(got);
 }
 
-}  // namespace tidewire
+}  // namespace glinto::http
 
 extern "C" GLINTO_API int32_t httprequest_setUploadFile(httprequest *request, const char *fieldName,
                                                         const char *fileName, Nchannel *channel,
@@ -60,7 +60,7 @@ extern "C" GLINTO_API int32_t httprequest_setUploadFile(httprequest *request, co
   return 0;
 }
 
-void tidewire::request_forget_upload(httprequest *request) noexcept {
+void glinto::http::request_forget_upload(httprequest *request) noexcept {
   if (!request) return;
   request->uploadChannelOwned = 0;  // so that clearing the source does not release it
   httprequest_setUploadFile(request, nullptr, nullptr, nullptr, 0);

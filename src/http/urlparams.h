@@ -2,7 +2,7 @@
 // login chain, which walk the entries in place.
 #pragma once
 
-#include <glinto/tidewire/urlparams.h>
+#include <glinto/http/urlparams.h>
 
 #include <cstdint>
 #include <span>

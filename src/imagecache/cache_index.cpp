@@ -1,7 +1,7 @@
 // Trimming over two recency lists, the key map and history, and download waiters.
 #include "imagecache/cache_index.h"
 
-#include <glinto/corva/memory.h>
+#include <glinto/support/memory.h>
 
 #include <cstring>
 #include <initializer_list>

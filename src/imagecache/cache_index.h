@@ -3,11 +3,11 @@
 // Everything here runs on the thread that drives the photo pool and takes no lock.
 #pragma once
 
-#include <glinto/corva/array.h>
-#include <glinto/corva/hashmap.h>
+#include <glinto/support/array.h>
+#include <glinto/support/hashmap.h>
 #include <glinto/imagecache/cachelist.h>
-#include <glinto/tidewire/pool.h>
-#include <glinto/tidewire/request.h>
+#include <glinto/http/pool.h>
+#include <glinto/http/request.h>
 
 #include <cstdint>
 #include <type_traits>

@@ -1,6 +1,6 @@
 // Recency lists and the small records the image caches park and keep.
-#include <glinto/corva/memory.h>
-#include <glinto/corva/time.h>
+#include <glinto/support/memory.h>
+#include <glinto/support/time.h>
 #include <glinto/imagecache/cachelist.h>
 
 #include <cstdlib>

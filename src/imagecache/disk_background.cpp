@@ -3,8 +3,6 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include <system_error>
-
 #include "imagecache/disk_cache.h"
 
 namespace glinto::imagecache {
@@ -18,13 +16,9 @@ bool disk_lower_priority() noexcept {
 }  // namespace glinto::imagecache
 
 bool staticimagediskcache::proceed(bool backoff) noexcept {
-  // Held across the wait, so taken by hand: a refused lock ends the thread's work.
-  std::unique_lock<std::mutex> lock(mutex, std::defer_lock);
-  try {
-    lock.lock();
-  } catch (const std::system_error &) {
-    return false;
-  }
+  // A refused lock ends the thread's work.
+  glinto::MutexLock lock(mutex, glinto::defer_lock);
+  if (!lock.acquire()) return false;
   if (stop) return false;
   if (backoff) wakeup.wait_for(lock, backoffDelay, [this] { return stop.load(); });
   return !stop;

@@ -1,7 +1,7 @@
 // The disk cache's life: creation, the cacher record, statistics and release.
 #include "imagecache/disk_cache.h"
 
-#include <glinto/corva/memory.h>
+#include <glinto/support/memory.h>
 
 #include <cstdio>
 #include <cstring>
@@ -14,11 +14,11 @@ namespace glinto::imagecache {
 
 namespace {
 
-std::mutex hooks_mutex;
-DiskCacheTestHooks test_hooks;
+glinto::Mutex hooks_mutex;
+DiskCacheTestHooks test_hooks GUARDED_BY(hooks_mutex);
 
 DiskCacheTestHooks current_hooks() {
-  std::lock_guard<std::mutex> lock(hooks_mutex);
+  glinto::MutexLock lock(hooks_mutex);
   return test_hooks;
 }
 
@@ -44,10 +44,17 @@ void free_list(cacheorderedlist &list) noexcept {
   }
 }
 
+// At release, after the joins: no thread is left to hand a scan over, and the lock may
+// be refused, so the lists go without it.
+void free_unmerged_scan(staticimagediskcache *cache) noexcept NO_THREAD_SAFETY_ANALYSIS {
+  free_list(cache->scannedA);
+  free_list(cache->scannedB);
+}
+
 }  // namespace
 
 void diskcache_set_test_hooks(DiskCacheTestHooks hooks) {
-  std::lock_guard<std::mutex> lock(hooks_mutex);
+  glinto::MutexLock lock(hooks_mutex);
   test_hooks = std::move(hooks);
 }
 
@@ -111,9 +118,13 @@ GLINTO_API imagecachestats staticimagediskcache_telemetry(const staticimagediskc
 GLINTO_API void staticimagediskcache_release(staticimagediskcache *cache) noexcept {
   if (!cache) return;
   std::unique_ptr<staticimagediskcache> owned(cache);
-  // Refused the lock, the flag is set all the same: a waiting thread then sees it when its
-  // back-off wait times out rather than at once, and the joins below still end.
-  if (!glinto::with_lock(cache->mutex, [cache] { cache->stop = true; })) cache->stop = true;
+  {
+    // Refused the lock, the flag is set all the same: a waiting thread then sees it when
+    // its back-off wait times out rather than at once, and the joins below still end.
+    glinto::MutexLock lock(cache->mutex, glinto::defer_lock);
+    (void)lock.acquire();
+    cache->stop = true;
+  }
   cache->wakeup.notify_all();
   if (cache->cleaner.joinable()) cache->cleaner.join();
   if (cache->scanner.joinable()) cache->scanner.join();
@@ -124,8 +135,7 @@ GLINTO_API void staticimagediskcache_release(staticimagediskcache *cache) noexce
     cache->index.trim();
     cache->write_size_file();
   }
-  free_list(cache->scannedA);
-  free_list(cache->scannedB);
+  free_unmerged_scan(cache);
   // Downloads in progress are abandoned: their partial files stay in tmp, which the next
   // start-up sets aside.
   cache->index.release();

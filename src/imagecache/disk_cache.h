@@ -17,6 +17,7 @@
 
 #include "imagecache/cache_index.h"
 #include "support/owned.h"
+#include "support/thread_annotations.h"
 
 namespace glinto::imagecache {
 
@@ -88,8 +89,8 @@ bool disk_cache_idle(const staticimagediskcache *cache) noexcept;
 }  // namespace glinto::imagecache
 
 struct staticimagediskcache {
-  // Guards stop and the scanner's hand-over (scannedA, scannedB, scanDone).
-  std::mutex mutex;
+  // Guards the scanner's hand-over, and stop's changes, so that no wait misses one.
+  glinto::Mutex mutex;
   glinto::imagecache::DiskCacher record{};
   glinto::imagecache::CacheIndex index;  // stats word 12 is the size, word 13 the limit
 
@@ -102,12 +103,12 @@ struct staticimagediskcache {
   uint32_t downloads = 0;    // entries downloading
 
   std::thread cleaner, scanner;
-  std::condition_variable wakeup;  // signalled at release
+  std::condition_variable_any wakeup;  // signalled at release
   // Set under the lock so that no wait misses it; atomic so that a release whose lock is
   // refused can still set it.
   std::atomic<bool> stop{false};
-  cacheorderedlist scannedA{}, scannedB{};
-  bool scanDone = false;
+  cacheorderedlist scannedA GUARDED_BY(mutex){}, scannedB GUARDED_BY(mutex){};
+  bool scanDone GUARDED_BY(mutex) = false;
   bool merged = false;
 
   glinto::imagecache::DiskCacheTestHooks hooks;

@@ -1,5 +1,5 @@
 // Loading stored images and discarding entries whose files cannot be trusted.
-#include <glinto/corva/memory.h>
+#include <glinto/support/memory.h>
 
 #include <cerrno>
 

@@ -1,7 +1,7 @@
 // The directory layout and start-up: names, directories, setting aside, the free-space
 // rule and the background threads.
-#include <glinto/corva/digest.h>
-#include <glinto/corva/time.h>
+#include <glinto/support/digest.h>
+#include <glinto/support/time.h>
 
 #include <algorithm>
 #include <cerrno>

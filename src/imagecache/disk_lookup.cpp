@@ -1,6 +1,6 @@
 // Lookups: the index first, then the file itself, so that images stored by an earlier
 // run are found even before the scanner's index is merged.
-#include <glinto/corva/memory.h>
+#include <glinto/support/memory.h>
 
 #include <memory>
 #include <new>

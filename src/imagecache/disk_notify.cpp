@@ -1,6 +1,6 @@
 // Events of requests that went to the network: each download is written to tmp/NAME and
 // moved into cache/NAME only when it succeeded.
-#include <glinto/corva/memory.h>
+#include <glinto/support/memory.h>
 
 #include <cerrno>
 #include <memory>

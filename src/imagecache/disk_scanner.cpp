@@ -1,6 +1,6 @@
 // The start-up scanner: rebuilds the index of cache/ off the driving thread, which merges
 // it at its next lookup or event.
-#include <glinto/corva/memory.h>
+#include <glinto/support/memory.h>
 
 #include <cstring>
 #include <memory>
@@ -66,17 +66,17 @@ void disk_run_scanner(staticimagediskcache *cache) noexcept {
   }
   cacheorderedlist_sort(&listA);
   cacheorderedlist_sort(&listB);
-  bool handed = glinto::with_lock(cache->mutex, [&] {
-    cache->scannedA = listA;
-    cache->scannedB = listB;
-    cache->scanDone = true;
-  });
+  glinto::MutexLock lock(cache->mutex, glinto::defer_lock);
   // Refused the hand-over, the scan is lost: the files stay on disk, unindexed, as after
   // a scan stopped early.
-  if (!handed) {
+  if (!lock.acquire()) {
     free_list(listA);
     free_list(listB);
+    return;
   }
+  cache->scannedA = listA;
+  cache->scannedB = listB;
+  cache->scanDone = true;
 }
 
 }  // namespace glinto::imagecache
@@ -86,16 +86,18 @@ using namespace glinto::imagecache;
 void staticimagediskcache::merge_scan() noexcept {
   cacheorderedlist scanned[2];
   bool taken = false;
-  // A refused lock counts as a scan not yet done: the next lookup or event tries again.
-  (void)glinto::with_lock(mutex, [&] {
-    if (!scanDone) return;
-    scanDone = false;
-    scanned[0] = scannedA;
-    scanned[1] = scannedB;
-    scannedA = {};
-    scannedB = {};
-    taken = true;
-  });
+  {
+    // A refused lock counts as a scan not yet done: the next lookup or event tries again.
+    glinto::MutexLock lock(mutex, glinto::defer_lock);
+    if (lock.acquire() && scanDone) {
+      scanDone = false;
+      scanned[0] = scannedA;
+      scanned[1] = scannedB;
+      scannedA = {};
+      scannedB = {};
+      taken = true;
+    }
+  }
   if (!taken) return;
   if (scanner.joinable()) scanner.join();
   cacheorderedlist *targets[2] = {&index.listA, &index.listB};

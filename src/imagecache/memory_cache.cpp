@@ -1,7 +1,7 @@
 // The memory cache's life: creation, statistics, release.
 #include "imagecache/memory_cache.h"
 
-#include <glinto/corva/array.h>
+#include <glinto/support/array.h>
 
 #include <memory>
 #include <new>

@@ -1,7 +1,7 @@
 // The memory cache's record, for the photo-cache code that swaps caches safely.
 #pragma once
 
-#include <glinto/corva/memory.h>
+#include <glinto/support/memory.h>
 #include <glinto/imagecache/memorycache.h>
 
 #include "imagecache/cache_index.h"

@@ -1,7 +1,7 @@
 // The memory cache as a cacher: lookups, promotion of the next level's answers, and the
 // transfer events that fill entries.
-#include <glinto/corva/array.h>
-#include <glinto/corva/memory.h>
+#include <glinto/support/array.h>
+#include <glinto/support/memory.h>
 
 #include <memory>
 #include <new>

@@ -1,7 +1,7 @@
 // The image decoder's core, free of JNI: bytes in, ARGB pixels of the asked size out.
 #pragma once
 
-#include <glinto/corva/channel.h>
+#include <glinto/support/channel.h>
 
 #include <cstddef>
 #include <cstdint>

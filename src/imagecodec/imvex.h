@@ -39,7 +39,7 @@
 
 #include <jni.h>
 
-#include <glinto/corva/channel.h>
+#include <glinto/support/channel.h>
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 // native_call: any service method by name, with parameters as alternating keys and values.
 #include <glinto/client/call.h>
-#include <glinto/tidewire/urlparams.h>
+#include <glinto/http/urlparams.h>
 
 #include <new>
 #include <vector>

@@ -1,7 +1,7 @@
 // Downloads started from Java whose body goes into a Java OutputStream or a file: a URL, or
 // a photo at a size.
 #include <glinto/client/photos.h>
-#include <glinto/corva/jnichannel.h>
+#include <glinto/support/jnichannel.h>
 #include <glinto/model/photo.h>
 
 #include "jni/callback.h"

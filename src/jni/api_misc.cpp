@@ -1,8 +1,8 @@
 // The request natives of Glinto that are not one builder call: view counting over a
 // String[], cancellation by tag, a file's checksum, and the progress of a request.
 #include <glinto/api/photos.h>
-#include <glinto/corva/digest.h>
-#include <glinto/tidewire/pool.h>
+#include <glinto/support/digest.h>
+#include <glinto/http/pool.h>
 #include <glinto/upload.h>
 
 #include <new>

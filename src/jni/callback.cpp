@@ -1,7 +1,7 @@
 #include "jni/callback.h"
 
 #include <glinto/model/reply.h>
-#include <glinto/tidewire/telemetry.h>
+#include <glinto/http/telemetry.h>
 
 #include <atomic>
 #include <memory>

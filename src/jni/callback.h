@@ -6,7 +6,7 @@
 #include <jni.h>
 
 #include <glinto/client/call.h>
-#include <glinto/corva/channel.h>
+#include <glinto/support/channel.h>
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 // succeeded; otherwise it is removed and whatever was at the target stays as it was.
 #pragma once
 
-#include <glinto/corva/channel.h>
+#include <glinto/support/channel.h>
 
 #include <string>
 

@@ -2,7 +2,7 @@
 // that the object's mNativeHandle names, and the process-wide network settings.
 #include <glinto/client/env.h>
 #include <glinto/client/photos.h>
-#include <glinto/tidewire/settings.h>
+#include <glinto/http/settings.h>
 
 #include <string>
 
@@ -49,7 +49,7 @@ jint release_environment(JNIEnv *env, jobject self, jfieldID field, jlong handle
       env->SetLongField(self, field, 0);  // a handle already released elsewhere
       return 0;
     }
-    if (tidewire::looper_on_own_thread(env_of(lease)->looper.get())) {
+    if (glinto::http::looper_on_own_thread(env_of(lease)->looper.get())) {
       glinto::log_error(kTag, "environment of object %p cannot be released from its own looper thread",
                         static_cast<void *>(self));
       return -1;

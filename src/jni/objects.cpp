@@ -1,6 +1,6 @@
 #include "jni/objects.h"
 
-#include <glinto/corva/memory.h>
+#include <glinto/support/memory.h>
 
 using glinto::jni::HandleKind;
 using glinto::jni::handles;

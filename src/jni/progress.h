@@ -5,7 +5,7 @@
 
 #include <jni.h>
 
-#include <glinto/tidewire/request.h>
+#include <glinto/http/request.h>
 
 #include <cstdint>
 

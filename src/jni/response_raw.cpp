@@ -1,7 +1,7 @@
 // Reply natives that read the record itself: its response type, the raw body, and the
 // body decoded into a bitmap.
-#include <glinto/corva/channel.h>
-#include <glinto/tidewire/request.h>
+#include <glinto/support/channel.h>
+#include <glinto/http/request.h>
 
 #include "imagecodec/imvex.h"
 #include "jni/natives.h"

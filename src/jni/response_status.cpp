@@ -1,8 +1,8 @@
 // Reply natives of any response type: the reply's status fields, and facts about the
 // request (its flags, URL, parameters and response headers).
 #include <glinto/model/reply.h>
-#include <glinto/tidewire/request.h>
-#include <glinto/tidewire/urlparams.h>
+#include <glinto/http/request.h>
+#include <glinto/http/urlparams.h>
 
 #include <strings.h>
 

@@ -1,6 +1,6 @@
 #include "jni/state.h"
 
-#include <glinto/corva/memory.h>
+#include <glinto/support/memory.h>
 
 #include <atomic>
 #include <mutex>

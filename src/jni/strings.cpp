@@ -127,6 +127,17 @@ JavaString::JavaString(JNIEnv *env, jstring text) noexcept {
 jstring new_java_string(JNIEnv *env, std::string_view utf8) noexcept {
   if (!env) return nullptr;
   jstring made = nullptr;
+  // Most texts (ids, secrets, addresses) are short ASCII: their units are their bytes, and
+  // they need no allocation on the way.
+  if (jchar small[128]; utf8.size() <= std::size(small)) {
+    size_t i = 0;
+    for (; i < utf8.size() && static_cast<uint8_t>(utf8[i]) < 0x80; i++) small[i] = static_cast<jchar>(utf8[i]);
+    if (i == utf8.size()) {
+      made = env->NewString(small, static_cast<jsize>(i));
+      if (!made) env->ExceptionClear();
+      return made;
+    }
+  }
   try {
     std::vector<jchar> units;
     utf16_from_utf8(utf8, units);

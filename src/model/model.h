@@ -68,8 +68,8 @@
 // over, so the creator does not release it afterwards.
 #pragma once
 
-#include <glinto/corva/array.h>
-#include <glinto/corva/memory.h>
+#include <glinto/support/array.h>
+#include <glinto/support/memory.h>
 
 #include <cstdint>
 #include <cstring>

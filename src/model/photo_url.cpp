@@ -1,7 +1,7 @@
 // The address of a photo's image at a requested size on the static image host:
 //   BASE FARM/SERVER/ID_SECRET[_SUFFIX].jpg   or, for the original,
 //   BASE FARM/SERVER/ID_ORIGINALSECRET_o.FORMAT
-#include <glinto/corva/memory.h>
+#include <glinto/support/memory.h>
 #include <glinto/model/photo.h>
 
 #include <cstring>

@@ -1,7 +1,7 @@
 // Tags from replies. A photo's tags name their author as "author"/"authorname" and
 // their id as "id"; a member's tag list uses the "tag_creator_*" and "full_tag_id"
 // forms.
-#include <glinto/corva/memory.h>
+#include <glinto/support/memory.h>
 #include <glinto/model/annotations.h>
 
 #include "json/members.h"

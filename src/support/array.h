@@ -1,7 +1,7 @@
 // The pointer array's record, for library code and tests that look at its slots.
 #pragma once
 
-#include <glinto/corva/array.h>
+#include <glinto/support/array.h>
 
 #include <cstdint>
 #include <memory>

@@ -1,5 +1,5 @@
-#include <glinto/corva/digest.h>
-#include <glinto/corva/memory.h>
+#include <glinto/support/digest.h>
+#include <glinto/support/memory.h>
 
 #include <cstdint>
 #include <cstring>

@@ -1,7 +1,7 @@
 // The byte buffer's record, for the library's own code that reads it in place.
 #pragma once
 
-#include <glinto/corva/memory.h>
+#include <glinto/support/memory.h>
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // The channel's record, for the library's own code and tests that look inside it.
 #pragma once
 
-#include <glinto/corva/channel.h>
+#include <glinto/support/channel.h>
 
 #include <cstdint>
 #include <memory>

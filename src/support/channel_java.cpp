@@ -1,5 +1,5 @@
 // Channels over Java input and output streams.
-#include <glinto/corva/jnichannel.h>
+#include <glinto/support/jnichannel.h>
 
 #include <algorithm>
 #include <atomic>

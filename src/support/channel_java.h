@@ -1,7 +1,7 @@
 // What the library itself asks of a Java stream channel.
 #pragma once
 
-#include <glinto/corva/channel.h>
+#include <glinto/support/channel.h>
 
 namespace glinto {
 

@@ -1,4 +1,4 @@
-#include <glinto/corva/digest.h>
+#include <glinto/support/digest.h>
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>

@@ -1,7 +1,7 @@
 // The map's record, for the library's own code and for tests that reach its lock.
 #pragma once
 
-#include <glinto/corva/hashmap.h>
+#include <glinto/support/hashmap.h>
 
 #include <cstdint>
 #include <mutex>

@@ -1,6 +1,6 @@
 #include "support/init.h"
 
-#include <glinto/corva/time.h>
+#include <glinto/support/time.h>
 
 namespace {
 

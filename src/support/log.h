@@ -1,7 +1,7 @@
 // Internal logging: one error-priority line per message under a module tag.
 #pragma once
 
-#include <glinto/corva/log.h>
+#include <glinto/support/log.h>
 
 namespace glinto {
 

@@ -1,4 +1,4 @@
-#include <glinto/corva/memory.h>
+#include <glinto/support/memory.h>
 
 #include <cstdint>
 #include <cstdlib>

@@ -12,7 +12,7 @@
 // A new kind of resource is one Owned<> alias where it is used, never a deleter struct.
 #pragma once
 
-#include <glinto/corva/memory.h>
+#include <glinto/support/memory.h>
 #include <jansson.h>
 
 #include <cstdio>
@@ -120,6 +120,8 @@ class Ref {
 // must not fail (destructors, release paths, callbacks without a result) tries all the
 // same, skips its locked work when refused and says beside the lock what that leaves.
 // Code that holds a unique_lock across a wait takes it in the same try/catch shape.
+// Over a glinto::Mutex (support/thread_annotations.h) the analysis cannot see into f:
+// such code takes a MutexLock with defer_lock and acquire() instead, the same rule.
 template <class Mutex, class F>
 [[nodiscard]] bool with_lock(Mutex &mutex, F &&f) noexcept(noexcept(f())) {
   std::unique_lock<Mutex> lock(mutex, std::defer_lock);

@@ -1,4 +1,4 @@
-#include <glinto/corva/array.h>
+#include <glinto/support/array.h>
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include <glinto/corva/time.h>
+#include <glinto/support/time.h>
 
 #include <sys/time.h>
 #include <time.h>

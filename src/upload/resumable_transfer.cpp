@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cinttypes>
+#include <cstdarg>
 #include <cstdio>
 
 #include "support/log.h"
@@ -16,9 +17,13 @@ namespace {
 constexpr int32_t kRangeLowSpeedTime = 600;
 constexpr size_t kHeaderLineSize = 200;
 
-bool add_header(httprequest *request, const char *format, auto... values) noexcept {
+// A printf format, so that the compilers check each one against its values.
+[[gnu::format(printf, 2, 3)]] bool add_header(httprequest *request, const char *format, ...) noexcept {
   char line[kHeaderLineSize];
-  int written = std::snprintf(line, sizeof(line), format, values...);
+  std::va_list values;
+  va_start(values, format);
+  int written = std::vsnprintf(line, sizeof(line), format, values);
+  va_end(values);
   return written > 0 && static_cast<size_t>(written) < sizeof(line) && httprequest_addheaderline(request, line) == 0;
 }
 

@@ -34,7 +34,7 @@ glinto::client::RequestPtr new_request(glintoEnv *env, Endpoint endpoint, const 
   if (!env || env->closing) return nullptr;
   glinto::client::RequestPtr request;
   try {
-    std::lock_guard lock(env->mutex);
+    glinto::MutexLock lock(env->mutex);
     const char *base = endpoint == Endpoint::autoUpload ? env->autoUploadEndpoint.get()
                        : endpoint == Endpoint::resumable ? env->resumableUploadEndpoint.get()
                                                          : env->uploadEndpoint.get();
@@ -57,7 +57,7 @@ glinto::client::RequestPtr new_request(glintoEnv *env, Endpoint endpoint, const 
 
 bool sign_for_user(glintoEnv *env, httprequest *request) noexcept {
   try {
-    std::lock_guard lock(env->mutex);
+    glinto::MutexLock lock(env->mutex);
     bool complete = env->appKey && env->appSecret && env->token && env->tokenSecret;
     // Without full credentials this only logs: the upload goes out unsigned and the
     // user callback sees what the service makes of it.
@@ -75,7 +75,7 @@ bool attach_channel(httprequest *request, const char *fileName, Nchannel *channe
 
 void detach_channel(httprequest *request) noexcept {
   // Forgotten, not released: the caller keeps it.
-  tidewire::request_forget_upload(request);
+  glinto::http::request_forget_upload(request);
 }
 
 httprequest *push_upload(glintoEnv *env, glinto::client::RequestPtr request, glintoUserCallback userCallback,

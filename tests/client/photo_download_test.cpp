@@ -235,7 +235,7 @@ TEST_P(PhotoDownload, DownloadsIntoAChannel) {
   EXPECT_EQ(written, fetches_.last().body);
 }
 
-// A writable channel that counts how often it is released (on the thread that drives the pool).
+// A writable channel that counts how often it is released (on whichever thread drives it).
 Nchannel *counted_channel(std::atomic<int> *releases) {
   auto write = [](Nchannel *, const void *, int32_t count) -> int32_t { return count; };
   auto close = [](Nchannel *c) -> int32_t {
@@ -256,7 +256,7 @@ TEST_P(PhotoDownload, AnOwnedChannelIsReleasedOnceWhateverHappens) {
   };
   for (const Failure &f : {Failure{"no environment", nullptr, url.c_str()}, Failure{"no URL", env(), nullptr},
                            Failure{"no request for an empty URL", env(), ""}}) {
-    std::atomic<int> releases{0};
+    std::atomic<int> releases = 0;
     Nchannel *channel = counted_channel(&releases);
     ASSERT_NE(channel, nullptr);
     EXPECT_EQ(glintoEnv_downloadFromUrl(f.env, f.url, channel, 1, -1, Fetches::callback, &fetches_), nullptr) << f.step;
@@ -269,7 +269,7 @@ TEST_P(PhotoDownload, AnOwnedChannelIsReleasedOnceWhateverHappens) {
   // start a download, which the closing environment turns down.
   struct Attempt {
     std::string url;
-    std::atomic<int> releases{0};
+    std::atomic<int> releases = 0;
     int started = -1;  // 1 when a request came back
     int releasesAfterRefusal = -1;
   } attempt{url};
@@ -277,7 +277,7 @@ TEST_P(PhotoDownload, AnOwnedChannelIsReleasedOnceWhateverHappens) {
     auto *a = static_cast<Attempt *>(data);
     Nchannel *channel = counted_channel(&a->releases);
     a->started = glintoEnv_downloadFromUrl(environment, a->url.c_str(), channel, 1, -1, nullptr, nullptr) ? 1 : 0;
-    a->releasesAfterRefusal = a->releases.load();
+    a->releasesAfterRefusal = a->releases;
     if (!a->started) NchannelRelease(channel);
     return 0;
   };
@@ -292,20 +292,20 @@ TEST_P(PhotoDownload, AnOwnedChannelIsReleasedOnceWhateverHappens) {
   // Started: released once, after the callback.
   env_ = std::make_unique<Env>(GetParam());
   env_->point_at(*service_);
-  std::atomic<int> releases{0};
+  std::atomic<int> releases = 0;
   struct Seen {
     std::atomic<int> *releases;
-    std::atomic<int> atCallback{-1};
+    int atCallback = -1;
   } seen{&releases};
   auto done = [](glintoEnv *, httprequest *, json_t *, void *data) -> int32_t {
     auto *s = static_cast<Seen *>(data);
-    s->atCallback = s->releases->load();
+    s->atCallback = *s->releases;
     return 0;
   };
   Nchannel *channel = counted_channel(&releases);
   ASSERT_NE(glintoEnv_downloadFromUrl(env(), url.c_str(), channel, 1, -1, done, &seen), nullptr);
-  ASSERT_TRUE(env_->run_until([&] { return releases.load() == 1; }));
-  EXPECT_EQ(seen.atCallback.load(), 0);
+  ASSERT_TRUE(env_->run_until([&] { return releases == 1; }));
+  EXPECT_EQ(seen.atCallback, 0);
 }
 
 TEST_P(PhotoDownload, DiskCacheServesANewEnvironment) {

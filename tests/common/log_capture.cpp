@@ -1,6 +1,6 @@
 #include "common/log_capture.h"
 
-#include <glinto/corva/log.h>
+#include <glinto/support/log.h>
 
 namespace glinto::test {
 

@@ -1,6 +1,6 @@
 #include "common/refused_lock.h"
 
-#include <glinto/corva/memory.h>
+#include <glinto/support/memory.h>
 
 #include <pthread.h>
 

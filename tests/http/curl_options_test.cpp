@@ -3,9 +3,9 @@
 // and the option helper tells required refusals from optional ones.
 #include <arpa/inet.h>
 #include <curl/curl.h>
-#include <glinto/tidewire/pool.h>
-#include <glinto/tidewire/request.h>
-#include <glinto/tidewire/settings.h>
+#include <glinto/http/pool.h>
+#include <glinto/http/request.h>
+#include <glinto/http/settings.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -219,7 +219,7 @@ TEST(CurlOptions, ARefusedRequiredOptionFailsFinalisationBeforeAnyConnection) {
 // Options the code never sets, with values libcurl rejects, straight through the helper.
 TEST(CurlOptions, TheHelperTellsRequiredRefusalsFromOptionalOnes) {
   ASSERT_EQ(httppool_init(), 0);
-  using tidewire::EasyOptions;
+  using glinto::http::EasyOptions;
   struct Case {
     const char *what;
     std::function<void(EasyOptions &)> set;
@@ -272,11 +272,11 @@ TEST(CurlOptions, TheHelperTellsRequiredRefusalsFromOptionalOnes) {
   glinto::Owned<&curl_share_cleanup> share(curl_share_init());
   ASSERT_TRUE(multi && share);
   LogCapture log;
-  EXPECT_FALSE(tidewire::multi_option(multi.get(), static_cast<CURLMoption>(99), 0L, tidewire::Need::required));
-  EXPECT_TRUE(tidewire::multi_option(multi.get(), CURLMOPT_MAXCONNECTS, 4L, tidewire::Need::required));
-  EXPECT_FALSE(tidewire::share_option(share.get(), CURLSHOPT_SHARE, 99L, tidewire::Need::required));
-  EXPECT_TRUE(tidewire::share_option(share.get(), CURLSHOPT_SHARE, 98L, tidewire::Need::optional));
-  EXPECT_TRUE(tidewire::share_option(share.get(), CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS, tidewire::Need::required));
+  EXPECT_FALSE(glinto::http::multi_option(multi.get(), static_cast<CURLMoption>(99), 0L, glinto::http::Need::required));
+  EXPECT_TRUE(glinto::http::multi_option(multi.get(), CURLMOPT_MAXCONNECTS, 4L, glinto::http::Need::required));
+  EXPECT_FALSE(glinto::http::share_option(share.get(), CURLSHOPT_SHARE, 99L, glinto::http::Need::required));
+  EXPECT_TRUE(glinto::http::share_option(share.get(), CURLSHOPT_SHARE, 98L, glinto::http::Need::optional));
+  EXPECT_TRUE(glinto::http::share_option(share.get(), CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS, glinto::http::Need::required));
   EXPECT_EQ(log.count(kPoolTag), 3u);
   EXPECT_TRUE(log.contains(kPoolTag, "multi option 99 (required)"));
   EXPECT_TRUE(log.contains(kPoolTag, "CURLSHOPT_SHARE (99) (required)"));

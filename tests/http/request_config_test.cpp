@@ -1,7 +1,7 @@
 // Request configuration, cancellation rules, cache answers and end of life, without a server.
-#include <glinto/corva/channel.h>
-#include <glinto/corva/time.h>
-#include <glinto/tidewire/request.h>
+#include <glinto/support/channel.h>
+#include <glinto/support/time.h>
+#include <glinto/http/request.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -291,7 +291,7 @@ TEST(RequestConfig, ForgettingTheUploadSourceLeavesEvenAnOwnedChannelOpen) {
   Request r = make();
   Nchannel *channel = probe_channel(&probe);
   ASSERT_EQ(httprequest_setUploadFile(r.get(), "photo", "a.jpg", channel, 1), 0);
-  tidewire::request_forget_upload(r.get());
+  glinto::http::request_forget_upload(r.get());
   EXPECT_EQ(r->uploadChannel, nullptr);
   EXPECT_EQ(r->uploadFieldName, nullptr);
   EXPECT_EQ(r->uploadFileName, nullptr);
@@ -299,7 +299,7 @@ TEST(RequestConfig, ForgettingTheUploadSourceLeavesEvenAnOwnedChannelOpen) {
   EXPECT_EQ(probe.closes, 0);
   NchannelRelease(channel);
   EXPECT_EQ(probe.closes, 1);
-  tidewire::request_forget_upload(nullptr);
+  glinto::http::request_forget_upload(nullptr);
 }
 
 TEST(RequestConfig, ResponseHeaderCollectionIsIdempotent) {

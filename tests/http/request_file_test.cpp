@@ -1,7 +1,7 @@
 // Downloads into files: written under ".part", moved into place only when whole, never over
 // an existing file; and the caller's channel as a sink.
-#include <glinto/corva/channel.h>
-#include <glinto/tidewire/request.h>
+#include <glinto/support/channel.h>
+#include <glinto/http/request.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 

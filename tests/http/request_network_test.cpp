@@ -1,7 +1,7 @@
 // The process-wide network settings as requests apply them at finalisation: the CA bundle
 // against nginx's certificates, and HTTP and SOCKS proxies.
-#include <glinto/tidewire/request.h>
-#include <glinto/tidewire/settings.h>
+#include <glinto/http/request.h>
+#include <glinto/http/settings.h>
 #include <gtest/gtest.h>
 
 #include <string>

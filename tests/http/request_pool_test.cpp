@@ -1,8 +1,8 @@
 // Requests driven by a pool: the statuses the pool leaves in place, completion exactly once,
 // files moved into place at completion, and cookies shared by the requests of one pool.
-#include <glinto/corva/channel.h>
-#include <glinto/tidewire/pool.h>
-#include <glinto/tidewire/request.h>
+#include <glinto/support/channel.h>
+#include <glinto/http/pool.h>
+#include <glinto/http/request.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 

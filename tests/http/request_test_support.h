@@ -1,8 +1,8 @@
 // Small helpers shared by the request tests: owning handles, upload channels.
 #pragma once
 
-#include <glinto/corva/channel.h>
-#include <glinto/tidewire/request.h>
+#include <glinto/support/channel.h>
+#include <glinto/http/request.h>
 #include <jansson.h>
 #include <strings.h>
 

@@ -1,10 +1,10 @@
 // Requests against the real test server: URLs and bodies as they arrive on the wire, upload
 // sources, compressed responses, header collection, cancellation and failures.
-#include <glinto/corva/channel.h>
-#include <glinto/corva/log.h>
-#include <glinto/corva/time.h>
-#include <glinto/tidewire/pool.h>
-#include <glinto/tidewire/request.h>
+#include <glinto/support/channel.h>
+#include <glinto/support/log.h>
+#include <glinto/support/time.h>
+#include <glinto/http/pool.h>
+#include <glinto/http/request.h>
 #include <gtest/gtest.h>
 
 #include <chrono>

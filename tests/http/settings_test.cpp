@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <glinto/corva/memory.h>
-#include <glinto/tidewire/settings.h>
+#include <glinto/support/memory.h>
+#include <glinto/http/settings.h>
 
 #include <atomic>
 #include <set>

@@ -1,7 +1,7 @@
 // Transfer telemetry: what a finished transfer, a cache answer and a queued request record.
-#include <glinto/corva/time.h>
-#include <glinto/tidewire/request.h>
-#include <glinto/tidewire/telemetry.h>
+#include <glinto/support/time.h>
+#include <glinto/http/request.h>
+#include <glinto/http/telemetry.h>
 #include <gtest/gtest.h>
 
 #include <chrono>

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <glinto/tidewire/urlparams.h>
+#include <glinto/http/urlparams.h>
 
 #include <cstring>
 #include <memory>

@@ -2,8 +2,8 @@
 // examples of RFC 5849 and a table of encoding and ordering cases.
 #include <gtest/gtest.h>
 
-#include <glinto/corva/digest.h>
-#include <glinto/tidewire/oauth.h>
+#include <glinto/support/digest.h>
+#include <glinto/http/oauth.h>
 
 #include <cstring>
 #include <memory>

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include <glinto/corva/digest.h>
-#include <glinto/tidewire/oauth.h>
-#include <glinto/tidewire/request.h>
+#include <glinto/support/digest.h>
+#include <glinto/http/oauth.h>
+#include <glinto/http/request.h>
 
 #include <memory>
 #include <optional>

@@ -3,9 +3,9 @@
 // from the received bytes alone finds the same signature.
 #include <gtest/gtest.h>
 
-#include <glinto/corva/channel.h>
-#include <glinto/tidewire/oauth.h>
-#include <glinto/tidewire/request.h>
+#include <glinto/support/channel.h>
+#include <glinto/http/oauth.h>
+#include <glinto/http/request.h>
 
 #include <jansson.h>
 

@@ -1,9 +1,9 @@
 // Signing a request: the protocol parameters it adds, the key it uses, the order it leaves.
 #include <gtest/gtest.h>
 
-#include <glinto/corva/time.h>
-#include <glinto/tidewire/oauth.h>
-#include <glinto/tidewire/request.h>
+#include <glinto/support/time.h>
+#include <glinto/http/oauth.h>
+#include <glinto/http/request.h>
 
 #include <algorithm>
 #include <string>

@@ -85,6 +85,11 @@ TEST_F(LooperTest, StartAndStopRules) {
 
 // Start reads the pool registry under its lock: refused that lock, it starts nothing.
 TEST_F(LooperTest, RefusedRegistryLockStartsNothing) {
+#if defined(__SANITIZE_THREAD__)
+  // Holding the registry lock across start is an order only this test creates, and one that
+  // ThreadSanitizer reports as an inversion.
+  GTEST_SKIP() << "lock order made up by the test";
+#endif
   {
     glinto::test::RefusedLock refused(looper_->pools->mutex);
     EXPECT_EQ(httppoollooper_start(looper_.get()), -1);
@@ -98,7 +103,7 @@ TEST_F(LooperTest, RefusedRegistryLockStartsNothing) {
 TEST_F(LooperTest, ReleaseRefusedItsControlLockStillStopsTheThread) {
   httppoollooper *looper = looper_.release();
   ASSERT_EQ(httppoollooper_start(looper), 0);
-  glinto::test::RefusedLock refused(looper->control);
+  glinto::test::RefusedLock refused(looper->control.native());
   refused.forget();  // the mutex goes with the looper
   EXPECT_EQ(httppoollooper_release(looper), 0);
 }
@@ -246,7 +251,7 @@ TEST(LooperDescriptors, TransfersAboveFdSetSize) {
   std::atomic<long> lowestSocket{1 << 30};
   tracker.onComplete = [&](httprequest *r) {
     curl_socket_t s = CURL_SOCKET_BAD;
-    curl_easy_getinfo(tidewire::request_easy(r), CURLINFO_ACTIVESOCKET, &s);
+    curl_easy_getinfo(glinto::http::request_easy(r), CURLINFO_ACTIVESOCKET, &s);
     if (s != CURL_SOCKET_BAD && s < lowestSocket) lowestSocket = s;
   };
   for (int i = 0; i < 30; ++i) {

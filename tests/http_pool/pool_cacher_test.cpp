@@ -62,7 +62,7 @@ TEST_F(PoolCacher, RequestsTakeTheirRoadThroughTheCacher) {
     httprequest_setcachehints(r, c.hints);
     int id = Tracker::id_of(r);
     bool easyAtEnd = false;
-    tracker_.onComplete = [&](httprequest *done) { easyAtEnd = tidewire::request_easy(done) != nullptr; };
+    tracker_.onComplete = [&](httprequest *done) { easyAtEnd = glinto::http::request_easy(done) != nullptr; };
     ASSERT_EQ(httppool_add(pool_.get(), r), 0);
     ASSERT_TRUE(drain(pool_.get())) << c.url;
     Completion done = tracker_.of(id);

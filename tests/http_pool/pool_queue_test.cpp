@@ -88,7 +88,7 @@ TEST_F(PoolQueue, SettingsAndNullHandles) {
 // Two requests whose addresses agree in their low four bytes are still two members.
 TEST(PoolRequestSet, KeysUseTheWholePointer) {
   if (sizeof(void *) < 8) GTEST_SKIP() << "32-bit pointers";
-  tidewire::RequestSet set(50);
+  glinto::http::RequestSet set(50);
   auto *a = reinterpret_cast<httprequest *>(uintptr_t{0x0000000100001000});
   auto *b = reinterpret_cast<httprequest *>(uintptr_t{0x0000000200001000});
   ASSERT_TRUE(set.insert(a));

@@ -2,10 +2,10 @@
 // that records what the pool tells it and answers from a table.
 #pragma once
 
-#include <glinto/tidewire/looper.h>
-#include <glinto/tidewire/pool.h>
-#include <glinto/tidewire/request.h>
-#include <glinto/tidewire/settings.h>
+#include <glinto/http/looper.h>
+#include <glinto/http/pool.h>
+#include <glinto/http/request.h>
+#include <glinto/http/settings.h>
 #include <jansson.h>
 
 #include <algorithm>

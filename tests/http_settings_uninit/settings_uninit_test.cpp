@@ -1,8 +1,8 @@
 // Its own program: the settings are process-wide and nothing here may create them first.
 #include <gtest/gtest.h>
 
-#include <glinto/corva/memory.h>
-#include <glinto/tidewire/settings.h>
+#include <glinto/support/memory.h>
+#include <glinto/http/settings.h>
 
 TEST(HttpSettingsUninit, EverythingFailsNeutrallyUntilInit) {
   EXPECT_EQ(httpsettings_set_proxy_hostname("h"), -1);

@@ -2,9 +2,9 @@
 // image caches are built from.
 #include <gtest/gtest.h>
 
-#include <glinto/corva/memory.h>
+#include <glinto/support/memory.h>
 #include <glinto/imagecache/cachelist.h>
-#include <glinto/tidewire/request.h>
+#include <glinto/http/request.h>
 
 #include <map>
 #include <memory>

@@ -2,7 +2,7 @@
 // service's image host: what is stored, in which files and modes, and what is served.
 #include <gtest/gtest.h>
 
-#include <glinto/tidewire/settings.h>
+#include <glinto/http/settings.h>
 
 #include <algorithm>
 #include <memory>

@@ -3,7 +3,7 @@
 // its own file sizes or see the directory through a read-only mount.
 #include <gtest/gtest.h>
 
-#include <glinto/tidewire/settings.h>
+#include <glinto/http/settings.h>
 
 #include <sched.h>
 #include <signal.h>

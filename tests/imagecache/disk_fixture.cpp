@@ -1,8 +1,8 @@
 #include "imagecache/disk_fixture.h"
 
-#include <glinto/corva/digest.h>
-#include <glinto/tidewire/oauth.h>
-#include <glinto/tidewire/settings.h>
+#include <glinto/support/digest.h>
+#include <glinto/http/oauth.h>
+#include <glinto/http/settings.h>
 
 #include <dirent.h>
 #include <sys/stat.h>

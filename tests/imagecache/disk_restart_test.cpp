@@ -3,7 +3,7 @@
 // leaves nothing that a later run would serve.
 #include <gtest/gtest.h>
 
-#include <glinto/tidewire/settings.h>
+#include <glinto/http/settings.h>
 
 #include <signal.h>
 #include <sys/stat.h>
@@ -20,7 +20,7 @@ namespace {
 using namespace std::chrono_literals;
 
 bool scan_handed_over(staticimagediskcache *cache) {
-  std::lock_guard<std::mutex> lock(cache->mutex);
+  std::lock_guard lock(cache->mutex);
   return cache->scanDone;
 }
 

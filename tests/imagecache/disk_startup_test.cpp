@@ -171,7 +171,7 @@ TEST(DiskCacheStartUp, ReleaseIsPromptWhileTheScannerWaits) {
   ASSERT_TRUE(wait_until([&] { return sleeping(started, sleeping_in_timed_wait).size() == 2; }, 20s))
       << "the threads never began their back-off";
   {
-    std::lock_guard<std::mutex> lock(cache->mutex);
+    std::lock_guard lock(cache->mutex);
     EXPECT_FALSE(cache->scanDone);
   }
   auto start = std::chrono::steady_clock::now();
@@ -189,7 +189,7 @@ TEST(DiskCacheStartUp, ReleaseRefusedItsLockStillReturns) {
   FreeSpace room(10000 * MiB);
   staticimagediskcache *cache = staticimagediskcache_create(dir.path().c_str(), 100 * MiB, 0, 0, 1, nullptr);
   ASSERT_NE(cache, nullptr);
-  RefusedLock refused(cache->mutex);  // never started: no thread of its own waits on it
+  RefusedLock refused(cache->mutex.native());  // never started: no thread of its own waits on it
   refused.forget();                   // the mutex goes with the cache
   staticimagediskcache_release(cache);
 }

@@ -3,8 +3,8 @@
 #pragma once
 
 #include <glinto/imagecache/memorycache.h>
-#include <glinto/tidewire/pool.h>
-#include <glinto/tidewire/request.h>
+#include <glinto/http/pool.h>
+#include <glinto/http/request.h>
 
 #include <memory>
 #include <string>

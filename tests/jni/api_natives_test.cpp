@@ -3,7 +3,7 @@
 // live request, then its final counts, never the freed request.
 #include <gtest/gtest.h>
 
-#include <glinto/tidewire/request.h>
+#include <glinto/http/request.h>
 
 #include "common/tempdir.h"
 #include "http/request.h"

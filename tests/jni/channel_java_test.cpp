@@ -1,6 +1,6 @@
 // Channels over Java streams: pieces of the transfer array's size, failures that end the
 // channel without leaving an exception behind, close on release as auto-release says.
-#include <glinto/corva/jnichannel.h>
+#include <glinto/support/jnichannel.h>
 
 #include <string>
 #include <thread>

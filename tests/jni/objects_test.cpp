@@ -1,6 +1,6 @@
 // Model objects wrapped in Java objects: the wrapper's reference, and none when no wrapper
 // could be made.
-#include <glinto/corva/memory.h>
+#include <glinto/support/memory.h>
 
 #include <gtest/gtest.h>
 

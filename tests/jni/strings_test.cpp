@@ -79,6 +79,15 @@ TEST_F(JniStrings, Utf8ToJava) {
     EXPECT_EQ(units_of(text), c.units) << testing::PrintToString(std::string(c.utf8));
     env->DeleteLocalRef(text);
   }
+  // Around the length up to which ASCII takes the short way, and a last byte that is not ASCII.
+  for (auto [utf8, units] : {std::pair{std::string(128, 'a'), std::u16string(128, u'a')},
+                             std::pair{std::string(129, 'a'), std::u16string(129, u'a')},
+                             std::pair{std::string(126, 'a') + "\xC3\xA9", std::u16string(126, u'a') + u"\u00e9"}}) {
+    jstring text = new_java_string(env, utf8);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(units_of(text), units) << utf8.size() << " bytes";
+    env->DeleteLocalRef(text);
+  }
 }
 
 TEST_F(JniStrings, NullStaysNull) {

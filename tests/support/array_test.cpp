@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <glinto/corva/array.h>
+#include <glinto/support/array.h>
 
 #include <initializer_list>
 #include <vector>

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <glinto/corva/digest.h>
-#include <glinto/corva/memory.h>
+#include <glinto/support/digest.h>
+#include <glinto/support/memory.h>
 
 #include <openssl/evp.h>
 

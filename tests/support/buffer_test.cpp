@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <glinto/corva/memory.h>
+#include <glinto/support/memory.h>
 
 #include <climits>
 #include <cstring>

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <glinto/corva/channel.h>
-#include <glinto/corva/memory.h>
+#include <glinto/support/channel.h>
+#include <glinto/support/memory.h>
 
 #include <cstdio>
 #include <cstdlib>

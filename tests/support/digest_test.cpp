@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <glinto/corva/digest.h>
+#include <glinto/support/digest.h>
 
 #include <optional>
 #include <string>

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <glinto/corva/hashmap.h>
+#include <glinto/support/hashmap.h>
 
 #include <algorithm>
 #include <cstring>

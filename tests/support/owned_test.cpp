@@ -2,7 +2,7 @@
 // cannot be taken is a result, not an exception.
 #include <gtest/gtest.h>
 
-#include <glinto/corva/memory.h>
+#include <glinto/support/memory.h>
 
 #include <atomic>
 #include <mutex>

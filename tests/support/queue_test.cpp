@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <glinto/corva/array.h>
-#include <glinto/corva/memory.h>
+#include <glinto/support/array.h>
+#include <glinto/support/memory.h>
 
 #include <cstdint>
 #include <string_view>

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <glinto/corva/time.h>
+#include <glinto/support/time.h>
 
 #include <fcntl.h>
 #include <stdlib.h>

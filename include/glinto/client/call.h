@@ -19,8 +19,8 @@
 #include <stdint.h>
 #include <jansson.h>
 #include <glinto/export.h>
-#include <glinto/tidewire/request.h>
-#include <glinto/tidewire/urlparams.h>
+#include <glinto/http/request.h>
+#include <glinto/http/urlparams.h>
 #include <glinto/client/env.h>
 
 GLINTO_BEGIN_DECLS

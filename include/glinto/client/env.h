@@ -22,7 +22,7 @@
 
 #include <stdint.h>
 #include <glinto/export.h>
-#include <glinto/tidewire/pool.h>
+#include <glinto/http/pool.h>
 
 GLINTO_BEGIN_DECLS
 

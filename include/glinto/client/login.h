@@ -15,7 +15,7 @@
 
 #include <stdint.h>
 #include <glinto/export.h>
-#include <glinto/tidewire/request.h>
+#include <glinto/http/request.h>
 #include <glinto/client/env.h>
 
 GLINTO_BEGIN_DECLS

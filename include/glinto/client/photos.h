@@ -12,8 +12,8 @@
 
 #include <stdint.h>
 #include <glinto/export.h>
-#include <glinto/corva/channel.h>
-#include <glinto/tidewire/request.h>
+#include <glinto/support/channel.h>
+#include <glinto/http/request.h>
 #include <glinto/client/env.h>
 #include <glinto/client/call.h>
 #include <glinto/imagecache/memorycache.h>

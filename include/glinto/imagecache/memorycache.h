@@ -5,7 +5,7 @@
 
 #include <stdint.h>
 #include <glinto/export.h>
-#include <glinto/tidewire/pool.h>
+#include <glinto/http/pool.h>
 #include <glinto/imagecache/cachelist.h>
 
 GLINTO_BEGIN_DECLS

@@ -5,7 +5,7 @@
 #include <stdint.h>
 #include <jansson.h>
 #include <glinto/export.h>
-#include <glinto/corva/array.h>
+#include <glinto/support/array.h>
 #include <glinto/model/group.h>
 #include <glinto/model/person.h>
 #include <glinto/model/photo.h>

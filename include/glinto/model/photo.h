@@ -13,8 +13,8 @@
 #include <stdint.h>
 #include <jansson.h>
 #include <glinto/export.h>
-#include <glinto/corva/array.h>
-#include <glinto/corva/memory.h>
+#include <glinto/support/array.h>
+#include <glinto/support/memory.h>
 #include <glinto/model/person.h>
 #include <glinto/model/records.h>
 #include <glinto/model/annotations.h>

@@ -8,7 +8,7 @@
 #include <stdint.h>
 #include <jansson.h>
 #include <glinto/export.h>
-#include <glinto/corva/array.h>
+#include <glinto/support/array.h>
 
 GLINTO_BEGIN_DECLS
 

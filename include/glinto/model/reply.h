@@ -5,8 +5,8 @@
 #include <stdint.h>
 #include <jansson.h>
 #include <glinto/export.h>
-#include <glinto/corva/array.h>
-#include <glinto/corva/memory.h>
+#include <glinto/support/array.h>
+#include <glinto/support/memory.h>
 
 GLINTO_BEGIN_DECLS
 

@@ -1,9 +1,40 @@
 package com.kelva.mobile.client.android.share.glinto;
 
-/** An activity list with the photos and people it refers to. */
+import java.util.List;
+
+/**
+ * An activity feed: its items, the members they are about and every photo of every item, in
+ * feed order.
+ *
+ * <p>A closed wrapper reads as null.
+ */
 public final class GlintoActivityComposite extends GlintoModel {
     GlintoActivityComposite(long handle) {
         super(handle);
+    }
+
+    /**
+     * The feed's items: new wrappers, each with a reference of its own (close each), in order;
+     * null when the feed holds none.
+     */
+    public List<GlintoActivity> getActivityList() {
+        return listOf(native_getActivityList(handle()));
+    }
+
+    /**
+     * The photos of every item: new wrappers, each with a reference of its own (close each), in
+     * order; null when the feed holds none.
+     */
+    public List<GlintoPhoto> getPhotoList() {
+        return listOf(native_getPhotoList(handle()));
+    }
+
+    /**
+     * The owners of the items: new wrappers, each with a reference of its own (close each), in
+     * order; null when the feed holds none.
+     */
+    public List<GlintoPerson> getPersonList() {
+        return listOf(native_getPersonList(handle()));
     }
 
     @Override

@@ -1,9 +1,29 @@
 package com.kelva.mobile.client.android.share.glinto;
 
-/** The photosets and groups a photo belongs to. */
+import java.util.List;
+
+/**
+ * The photosets and pools a photo belongs to. A closed wrapper reads as null.
+ */
 public final class GlintoPhotoContext extends GlintoModel {
     GlintoPhotoContext(long handle) {
         super(handle);
+    }
+
+    /**
+     * The groups whose pools hold it: new wrappers, each with a reference of its own (close
+     * each), in order; null when the reply did not give them.
+     */
+    public List<GlintoGroup> getGroupList() {
+        return listOf(native_getGroupList(handle()));
+    }
+
+    /**
+     * The photosets that hold it: new wrappers, each with a reference of its own (close each),
+     * in order; null when the reply did not give them.
+     */
+    public List<GlintoPhotoSet> getAlbumList() {
+        return listOf(native_getAlbumList(handle()));
     }
 
     @Override

@@ -1,9 +1,45 @@
 package com.kelva.mobile.client.android.share.glinto;
 
-/** The user's safe-search setting. */
+/**
+ * The member's safe-search setting.
+ */
 public final class GlintoUserPrefsSafeSearch extends GlintoModel {
     GlintoUserPrefsSafeSearch(long handle) {
         super(handle);
+    }
+
+    /** Which photos searches show (1 safe, 2 moderate, 3 restricted too); 1 for a closed wrapper. */
+    public int getSafeSearch() {
+        return native_getSafeSearch(handle());
+    }
+
+    /** The member's id, or null. */
+    public String getNsid() {
+        return native_getNsid(handle());
+    }
+
+    /**
+     * Sets which photos searches show.
+     * @return true when stored; false for a closed wrapper
+     */
+    public boolean setSafeSearch(int value) {
+        return native_setSafeSearch(handle(), value);
+    }
+
+    /**
+     * Sets the member's id; null clears it.
+     * @return true when stored; false for a closed wrapper or when the text cannot be copied
+     */
+    public boolean setNsid(String value) {
+        return native_setNsid(handle(), value);
+    }
+
+    /**
+     * A new record with the same fields, in a new wrapper (close it too); null for a closed
+     * wrapper or when memory runs out.
+     */
+    public GlintoUserPrefsSafeSearch copy() {
+        return native_copy(handle());
     }
 
     @Override

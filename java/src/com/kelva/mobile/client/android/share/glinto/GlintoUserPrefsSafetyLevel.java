@@ -1,9 +1,45 @@
 package com.kelva.mobile.client.android.share.glinto;
 
-/** The user's default safety level. */
+/**
+ * The member's default safety level for new photos.
+ */
 public final class GlintoUserPrefsSafetyLevel extends GlintoModel {
     GlintoUserPrefsSafetyLevel(long handle) {
         super(handle);
+    }
+
+    /** The default safety level (1 safe, 2 moderate, 3 restricted); 1 for a closed wrapper. */
+    public int getSafetyLevel() {
+        return native_getSafetyLevel(handle());
+    }
+
+    /** The member's id, or null. */
+    public String getNsid() {
+        return native_getNsid(handle());
+    }
+
+    /**
+     * Sets the default safety level.
+     * @return true when stored; false for a closed wrapper
+     */
+    public boolean setSafetyLevel(int value) {
+        return native_setSafetyLevel(handle(), value);
+    }
+
+    /**
+     * Sets the member's id; null clears it.
+     * @return true when stored; false for a closed wrapper or when the text cannot be copied
+     */
+    public boolean setNsid(String value) {
+        return native_setNsid(handle(), value);
+    }
+
+    /**
+     * A new record with the same fields, in a new wrapper (close it too); null for a closed
+     * wrapper or when memory runs out.
+     */
+    public GlintoUserPrefsSafetyLevel copy() {
+        return native_copy(handle());
     }
 
     @Override

@@ -1,9 +1,21 @@
 package com.kelva.mobile.client.android.share.glinto;
 
-/** One playable stream of a video. */
+/**
+ * One playable stream of a video. A closed wrapper reads as null.
+ */
 public final class GlintoVideoStream extends GlintoModel {
     GlintoVideoStream(long handle) {
         super(handle);
+    }
+
+    /** The stream's address, or null when the reply did not give it. */
+    public String getUrl() {
+        return native_getUrl(handle());
+    }
+
+    /** The stream's kind ("mobile", "hd", ...), or null when the reply did not give it. */
+    public String getType() {
+        return native_getType(handle());
     }
 
     @Override

@@ -1,10 +1,10 @@
 /* Transfer telemetry records. */
-#ifndef GLINTO_TIDEWIRE_TELEMETRY_H
-#define GLINTO_TIDEWIRE_TELEMETRY_H
+#ifndef GLINTO_HTTP_TELEMETRY_H
+#define GLINTO_HTTP_TELEMETRY_H
 
 #include <stdint.h>
 #include <glinto/export.h>
-#include <glinto/corva/memory.h>
+#include <glinto/support/memory.h>
 
 GLINTO_BEGIN_DECLS
 

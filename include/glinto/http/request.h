@@ -1,11 +1,11 @@
 /* One HTTP transfer: configuration, bodies, sinks, status and response. */
-#ifndef GLINTO_TIDEWIRE_REQUEST_H
-#define GLINTO_TIDEWIRE_REQUEST_H
+#ifndef GLINTO_HTTP_REQUEST_H
+#define GLINTO_HTTP_REQUEST_H
 
 #include <stdint.h>
 #include <glinto/export.h>
-#include <glinto/corva/memory.h>
-#include <glinto/tidewire/urlparams.h>
+#include <glinto/support/memory.h>
+#include <glinto/http/urlparams.h>
 
 GLINTO_BEGIN_DECLS
 
@@ -14,7 +14,7 @@ typedef struct httprequest httprequest;
 typedef struct httppool httppool;
 typedef struct Nchannel Nchannel;
 typedef struct httptelemetry httptelemetry;
-/* A pool's cacher (see <glinto/tidewire/pool.h>); a request only carries a pointer to it. */
+/* A pool's cacher (see <glinto/http/pool.h>); a request only carries a pointer to it. */
 struct cacher;
 
 /* Methods. */

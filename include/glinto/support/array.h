@@ -1,6 +1,6 @@
 /* Pointer arrays and linked queues. Neither has a lock: callers that share one guard it. */
-#ifndef GLINTO_CORVA_ARRAY_H
-#define GLINTO_CORVA_ARRAY_H
+#ifndef GLINTO_SUPPORT_ARRAY_H
+#define GLINTO_SUPPORT_ARRAY_H
 
 #include <stdint.h>
 #include <glinto/export.h>

@@ -1,6 +1,6 @@
 /* Process-wide network settings: proxy and CA bundle. */
-#ifndef GLINTO_TIDEWIRE_SETTINGS_H
-#define GLINTO_TIDEWIRE_SETTINGS_H
+#ifndef GLINTO_HTTP_SETTINGS_H
+#define GLINTO_HTTP_SETTINGS_H
 
 #include <stdint.h>
 #include <glinto/export.h>

@@ -1,8 +1,8 @@
 /* Where the library's log lines go. On Android they go to the system log;
  * elsewhere one line per message, "E/<tag>: <message>", to standard error.
  * A sink replaces that destination (a null sink restores it). */
-#ifndef GLINTO_CORVA_LOG_H
-#define GLINTO_CORVA_LOG_H
+#ifndef GLINTO_SUPPORT_LOG_H
+#define GLINTO_SUPPORT_LOG_H
 
 #include <stdint.h>
 #include <glinto/export.h>

@@ -1,10 +1,10 @@
 /* Ordered request parameters, percent-encoded when formatted. */
-#ifndef GLINTO_TIDEWIRE_URLPARAMS_H
-#define GLINTO_TIDEWIRE_URLPARAMS_H
+#ifndef GLINTO_HTTP_URLPARAMS_H
+#define GLINTO_HTTP_URLPARAMS_H
 
 #include <stdint.h>
 #include <glinto/export.h>
-#include <glinto/corva/memory.h>
+#include <glinto/support/memory.h>
 
 GLINTO_BEGIN_DECLS
 

@@ -1,6 +1,6 @@
 /* The looper thread that drives pools. */
-#ifndef GLINTO_TIDEWIRE_LOOPER_H
-#define GLINTO_TIDEWIRE_LOOPER_H
+#ifndef GLINTO_HTTP_LOOPER_H
+#define GLINTO_HTTP_LOOPER_H
 
 #include <stdint.h>
 #include <glinto/export.h>

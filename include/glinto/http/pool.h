@@ -1,11 +1,11 @@
 /* Pools of requests over one libcurl multi handle; the cacher protocol. */
-#ifndef GLINTO_TIDEWIRE_POOL_H
-#define GLINTO_TIDEWIRE_POOL_H
+#ifndef GLINTO_HTTP_POOL_H
+#define GLINTO_HTTP_POOL_H
 
 #include <stdint.h>
 #include <sys/select.h>
 #include <glinto/export.h>
-#include <glinto/tidewire/request.h>
+#include <glinto/http/request.h>
 
 GLINTO_BEGIN_DECLS
 

@@ -1,6 +1,6 @@
 /* Allocation wrappers, the growable byte buffer and ref-counted objects. */
-#ifndef GLINTO_CORVA_MEMORY_H
-#define GLINTO_CORVA_MEMORY_H
+#ifndef GLINTO_SUPPORT_MEMORY_H
+#define GLINTO_SUPPORT_MEMORY_H
 
 #include <stdint.h>
 #include <glinto/export.h>

@@ -1,6 +1,6 @@
 /* Byte channels over descriptors, stdio streams and memory. */
-#ifndef GLINTO_CORVA_CHANNEL_H
-#define GLINTO_CORVA_CHANNEL_H
+#ifndef GLINTO_SUPPORT_CHANNEL_H
+#define GLINTO_SUPPORT_CHANNEL_H
 
 #include <stdint.h>
 #include <stdio.h>

@@ -1,6 +1,6 @@
 /* Byte-string keyed hash map with a fixed bucket count. */
-#ifndef GLINTO_CORVA_HASHMAP_H
-#define GLINTO_CORVA_HASHMAP_H
+#ifndef GLINTO_SUPPORT_HASHMAP_H
+#define GLINTO_SUPPORT_HASHMAP_H
 
 #include <stdint.h>
 #include <glinto/export.h>

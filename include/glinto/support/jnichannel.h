@@ -6,12 +6,12 @@
  * through one Java byte array of NCHANNEL_BUFFER_SIZE bytes. A Java exception thrown by
  * the stream is cleared and reported to the channel as a failure (-1). Releasing the
  * channel calls the stream's close() only when auto-release is set. */
-#ifndef GLINTO_CORVA_JNICHANNEL_H
-#define GLINTO_CORVA_JNICHANNEL_H
+#ifndef GLINTO_SUPPORT_JNICHANNEL_H
+#define GLINTO_SUPPORT_JNICHANNEL_H
 
 #include <jni.h>
 #include <glinto/export.h>
-#include <glinto/corva/channel.h>
+#include <glinto/support/channel.h>
 
 GLINTO_BEGIN_DECLS
 

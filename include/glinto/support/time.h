@@ -1,6 +1,6 @@
 /* Clocks, the process-wide random generator and library start-up. */
-#ifndef GLINTO_CORVA_TIME_H
-#define GLINTO_CORVA_TIME_H
+#ifndef GLINTO_SUPPORT_TIME_H
+#define GLINTO_SUPPORT_TIME_H
 
 #include <stdint.h>
 #include <glinto/export.h>

@@ -1,12 +1,12 @@
 /* OAuth 1.0 HMAC-SHA1 request signing (RFC 5849, with the differences noted below). */
-#ifndef GLINTO_TIDEWIRE_OAUTH_H
-#define GLINTO_TIDEWIRE_OAUTH_H
+#ifndef GLINTO_HTTP_OAUTH_H
+#define GLINTO_HTTP_OAUTH_H
 
 #include <stdint.h>
 #include <glinto/export.h>
-#include <glinto/corva/memory.h>
-#include <glinto/tidewire/request.h>
-#include <glinto/tidewire/urlparams.h>
+#include <glinto/support/memory.h>
+#include <glinto/http/request.h>
+#include <glinto/http/urlparams.h>
 
 GLINTO_BEGIN_DECLS
 

@@ -73,8 +73,8 @@ inline size_t heap_in_use() {
 }
 
 inline void report(const char *what, const Pass &pass, int images) {
-  std::printf("%-44s %9.0f requests/s  (%d in %.3f s, %d from cache, %d failed)\n", what, images / pass.seconds,
-              images, pass.seconds, pass.fromCache, pass.failures);
+  std::printf("%-44s %9.0f requests/s  (%d in %.3f s, %d from cache, %d failed)\n", what, images / pass.seconds, images,
+              pass.seconds, pass.fromCache, pass.failures);
 }
 
 }  // namespace glinto::bench

@@ -68,9 +68,7 @@ double thread_cpu() {
   return t.tv_sec + t.tv_nsec * 1e-9;
 }
 
-double wall_now() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
+double wall_now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 
 // A measured piece of work: it returns the CPU seconds it used elsewhere (a child's), or a
 // negative number on failure.
@@ -165,12 +163,11 @@ int main(int argc, char **argv) {
     const int w = TJSCALED(kWidth, f), h = TJSCALED(kHeight, f);
     char name[64];
     std::snprintf(name, sizeof name, "   %d/%d (%dx%d)", f.num, f.denom, w, h);
-    works.push_back({name, [&, w, h] {
-                       return tjDecompress2(handle, bytes.data(), bytes.size(), scratch.data(), w, 0, h, TJPF_BGRA,
-                                            0) == 0
-                                  ? 0.0
-                                  : -1.0;
-                     }});
+    works.push_back(
+        {name, [&, w, h] {
+           return tjDecompress2(handle, bytes.data(), bytes.size(), scratch.data(), w, 0, h, TJPF_BGRA, 0) == 0 ? 0.0
+                                                                                                                : -1.0;
+         }});
   }
   measure(works, runs);
   if (handle) tjDestroy(handle);

@@ -85,7 +85,8 @@ class Round {
 
 int main(int argc, char **argv) {
   if (argc < 8) {
-    std::fprintf(stderr, "usage: %s REST_URL CA_FILE KEY SECRET TOKEN TOKEN_SECRET USER_ID [calls] [window] [ok|failed]\n",
+    std::fprintf(stderr,
+                 "usage: %s REST_URL CA_FILE KEY SECRET TOKEN TOKEN_SECRET USER_ID [calls] [window] [ok|failed]\n",
                  argv[0]);
     return 2;
   }

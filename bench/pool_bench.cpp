@@ -272,9 +272,15 @@ int main(int argc, char **argv) {
       // Each round in another order.
       for (int k = 0; k < 3; ++k) {
         switch ((round + k) % 3) {
-          case 0: engine.push_back(run.closed_loop(total, concurrency)); break;
-          case 1: plain.push_back(plain_multi(url, ca, total, concurrency, false)); break;
-          default: matched.push_back(plain_multi(url, ca, total, concurrency, true)); break;
+          case 0:
+            engine.push_back(run.closed_loop(total, concurrency));
+            break;
+          case 1:
+            plain.push_back(plain_multi(url, ca, total, concurrency, false));
+            break;
+          default:
+            matched.push_back(plain_multi(url, ca, total, concurrency, true));
+            break;
         }
       }
     }
@@ -285,8 +291,8 @@ int main(int argc, char **argv) {
   print_run("httppool + looper", total, e);
   print_run("plain loop, minimal options", total, p);
   print_run("plain loop, request options", total, m);
-  std::printf("%-28s %8.3f against the minimal loop, %.3f against the loop with the request options\n",
-              "ratio (req/s)", p.seconds / e.seconds, m.seconds / e.seconds);
+  std::printf("%-28s %8.3f against the minimal loop, %.3f against the loop with the request options\n", "ratio (req/s)",
+              p.seconds / e.seconds, m.seconds / e.seconds);
   std::printf("%-28s %8.3f against the minimal loop, %.3f against the loop with the request options\n",
               "CPU ratio (per request)", e.cpu / p.cpu, e.cpu / m.cpu);
   print_run("httppool, all added at once", total, burst[0]);

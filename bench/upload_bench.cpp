@@ -105,15 +105,17 @@ class Sink {
       bool expect = false;
       for (size_t at = 0; (at = headers.find("\r\n", at)) != std::string::npos;) {
         at += 2;
-        if (strncasecmp(headers.c_str() + at, "content-length:", 15) == 0) length = std::atoll(headers.c_str() + at + 15);
+        if (strncasecmp(headers.c_str() + at, "content-length:", 15) == 0)
+          length = std::atoll(headers.c_str() + at + 15);
         if (strncasecmp(headers.c_str() + at, "expect: 100-continue", 20) == 0) expect = true;
       }
       if (expect) ::send(fd, "HTTP/1.1 100 Continue\r\n\r\n", 25, MSG_NOSIGNAL);
       long long received = static_cast<long long>(std::min<size_t>(rest.size(), static_cast<size_t>(length)));
       head = rest.substr(static_cast<size_t>(received));
       while (received < length) {
-        ssize_t got = ::recv(fd, buffer.data(), static_cast<size_t>(std::min<long long>(length - received,
-                                                                                        static_cast<long long>(buffer.size()))), 0);
+        ssize_t got = ::recv(
+            fd, buffer.data(),
+            static_cast<size_t>(std::min<long long>(length - received, static_cast<long long>(buffer.size()))), 0);
         if (got <= 0) {
           bad_++;
           return finish(fd);
@@ -124,7 +126,8 @@ class Sink {
       static const char kBody[] =
           "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<rsp stat=\"ok\">\n<photoid>1</photoid>\n</rsp>\n";
       char reply[256];
-      int n = std::snprintf(reply, sizeof reply, "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: %zu\r\n\r\n%s",
+      int n = std::snprintf(reply, sizeof reply,
+                            "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: %zu\r\n\r\n%s",
                             sizeof kBody - 1, kBody);
       ::send(fd, reply, static_cast<size_t>(n), MSG_NOSIGNAL);
     }
@@ -170,8 +173,8 @@ bool write_random(const std::string &path, size_t bytes, bool jpeg_shaped) {
   size_t written = 0;
   auto put = [&](const void *data, size_t n) { return ::write(fd, data, n) == static_cast<ssize_t>(n); };
   if (jpeg_shaped) {
-    static const unsigned char kHead[] = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F', 0, 1, 1, 0, 0, 1,
-                                          0,    1,    0,    0,    0xFF, 0xDA, 0x00, 0x08, 1, 1, 0, 0, 0x3F, 0};
+    static const unsigned char kHead[] = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J',  'F',  'I',  'F', 0, 1, 1, 0,    0,
+                                          1,    0,    1,    0,    0,    0xFF, 0xDA, 0x00, 0x08, 1,   1, 0, 0, 0x3F, 0};
     if (!put(kHead, sizeof kHead)) return false;
     written += sizeof kHead;
   }
@@ -250,8 +253,8 @@ int main(int argc, char **argv) {
     waiter.wait();
     best_glinto = std::min(best_glinto, since(start));
 
-    best_curl = std::min(best_curl, run_command("curl -s -o /dev/null -F 'photo=@" + upload_path + "' '" + base +
-                                                "/services/upload/'"));
+    best_curl = std::min(
+        best_curl, run_command("curl -s -o /dev/null -F 'photo=@" + upload_path + "' '" + base + "/services/upload/'"));
 
     start = Clock::now();
     for (size_t offset = 0; offset < upload_bytes; offset += kRange) {
@@ -273,8 +276,9 @@ int main(int argc, char **argv) {
     waiter.wait();
     best_queued = std::min(best_queued, since(start));
   }
-  if (waiter.failed || sink.bad_requests()) std::printf("   FAILED transfers: %d, short bodies: %llu\n", waiter.failed,
-                                                        static_cast<unsigned long long>(sink.bad_requests()));
+  if (waiter.failed || sink.bad_requests())
+    std::printf("   FAILED transfers: %d, short bodies: %llu\n", waiter.failed,
+                static_cast<unsigned long long>(sink.bad_requests()));
   double mib = static_cast<double>(upload_bytes) / kMiB;
   std::printf("   glintoUploadFile         %8.1f MiB/s  (%.3f s)\n", mib / best_glinto, best_glinto);
   std::printf("   curl -F photo=@file      %8.1f MiB/s  (%.3f s)\n", mib / best_curl, best_curl);

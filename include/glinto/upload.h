@@ -41,24 +41,22 @@ GLINTO_BEGIN_DECLS
  * not 0; "async" "1" or "0". An async upload gives up after 60 s below 1024 bytes/s, a
  * synchronous one after 600 s. tag below 0: none. The queued request, or null. */
 GLINTO_API httprequest *glintoUpload(glintoEnv *env, int32_t async, Nchannel *channel, const char *name,
-                                     const char *title, const char *tags, int32_t safetyLevel,
-                                     int32_t contentType, int32_t hidden, int32_t privacy, int32_t autoUpload,
-                                     int32_t datePosted, int32_t shouldDedup, int32_t tag,
-                                     glintoUserCallback userCallback, void *userData) GLINTO_NOEXCEPT;
+                                     const char *title, const char *tags, int32_t safetyLevel, int32_t contentType,
+                                     int32_t hidden, int32_t privacy, int32_t autoUpload, int32_t datePosted,
+                                     int32_t shouldDedup, int32_t tag, glintoUserCallback userCallback,
+                                     void *userData) GLINTO_NOEXCEPT;
 /* The same for the file at path, read by the upload pool's thread. */
 GLINTO_API httprequest *glintoUploadFile(glintoEnv *env, int32_t async, const char *path, const char *name,
-                                         const char *title, const char *tags, int32_t safetyLevel,
-                                         int32_t contentType, int32_t hidden, int32_t privacy,
-                                         int32_t autoUpload, int32_t datePosted, int32_t shouldDedup,
-                                         int32_t tag, glintoUserCallback userCallback,
+                                         const char *title, const char *tags, int32_t safetyLevel, int32_t contentType,
+                                         int32_t hidden, int32_t privacy, int32_t autoUpload, int32_t datePosted,
+                                         int32_t shouldDedup, int32_t tag, glintoUserCallback userCallback,
                                          void *userData) GLINTO_NOEXCEPT;
 
 /* The user's buddy icon, posted to the upload endpoint followed by "/buddyicon". */
 GLINTO_API httprequest *glintoUploadBuddyIcon(glintoEnv *env, Nchannel *channel, const char *fileName, int32_t tag,
                                               glintoUserCallback userCallback, void *userData) GLINTO_NOEXCEPT;
-GLINTO_API httprequest *glintoUploadBuddyIconFile(glintoEnv *env, const char *path, const char *fileName,
-                                                  int32_t tag, glintoUserCallback userCallback,
-                                                  void *userData) GLINTO_NOEXCEPT;
+GLINTO_API httprequest *glintoUploadBuddyIconFile(glintoEnv *env, const char *path, const char *fileName, int32_t tag,
+                                                  glintoUserCallback userCallback, void *userData) GLINTO_NOEXCEPT;
 
 /* The content checksum, fed into digest and finalised (for the service, an MD5 digest
  * read with Ndigest_hex): every byte of the source, except for a JPEG, where only the
@@ -90,9 +88,8 @@ GLINTO_API httprequest *glintoGetUploadTickets(glintoEnv *env, const char *ticke
  * response header lines are kept (httprequest_getresponseheaderline). */
 GLINTO_API httprequest *glintoResumableUploadStart(glintoEnv *env, const char *userId, const char *name,
                                                    const char *title, const char *tags, int32_t safetyLevel,
-                                                   int32_t contentType, int32_t hidden, int32_t privacy,
-                                                   int32_t tag, glintoUserCallback userCallback,
-                                                   void *userData) GLINTO_NOEXCEPT;
+                                                   int32_t contentType, int32_t hidden, int32_t privacy, int32_t tag,
+                                                   glintoUserCallback userCallback, void *userData) GLINTO_NOEXCEPT;
 /* One range: the channel's bytes (its length, 1 to 2147483647, is the range length) as
  * the body of a POST to url, with "Content-Range: first-last/totalSize" and the upload's
  * "id" in the query. Null (the channel stays the caller's) when anything is missing,
@@ -104,8 +101,8 @@ GLINTO_API httprequest *glintoResumableUploadTransfer(glintoEnv *env, Nchannel *
 /* The range of the file at path from offset, length bytes long (shortened at the end of
  * the file); a range that holds no byte is refused (null, nothing sent). */
 GLINTO_API httprequest *glintoResumableUploadTransferFile(glintoEnv *env, const char *path, const char *url,
-                                                          const char *id, int32_t offset, int32_t length,
-                                                          int32_t tag, glintoUserCallback userCallback,
+                                                          const char *id, int32_t offset, int32_t length, int32_t tag,
+                                                          glintoUserCallback userCallback,
                                                           void *userData) GLINTO_NOEXCEPT;
 
 GLINTO_END_DECLS

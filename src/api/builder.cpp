@@ -24,9 +24,7 @@ bool add(urlparams *list, const Text &p) noexcept { return text(list, p.name, p.
 bool add(urlparams *list, const Required &p) noexcept { return text(list, p.name, p.value); }
 bool add(urlparams *list, const RequiredNonEmpty &p) noexcept { return text(list, p.name, p.value); }
 bool add(urlparams *list, const Optional &p) noexcept { return !p.value || text(list, p.name, p.value); }
-bool add(urlparams *list, const NonEmpty &p) noexcept {
-  return !p.value || !p.value[0] || text(list, p.name, p.value);
-}
+bool add(urlparams *list, const NonEmpty &p) noexcept { return !p.value || !p.value[0] || text(list, p.name, p.value); }
 bool add(urlparams *list, const Int &p) noexcept { return urlparams_addint(list, p.name, p.value) == 0; }
 bool add(urlparams *list, const IntUnless &p) noexcept {
   return p.value == p.skip || urlparams_addint(list, p.name, p.value) == 0;

@@ -18,9 +18,8 @@ GLINTO_API httprequest *glintoGetComments(glintoEnv *env, const char *photoId, c
                                           const char *guestPassCode, int32_t page, int32_t perPage,
                                           glintoUserCallback callback, void *userData) noexcept {
   return send(env, "glinto.photos.comments.getList", get(), callback, userData, Required{"photo_id", photoId},
-              Optional{"gp_owner", guestPassOwner}, Optional{"gp_code", guestPassCode},
-              Text{"expand_bbml", "1"}, Clamped{"page", page}, Clamped{"per_page", perPage},
-              Text{"extras", kCommentExtras});
+              Optional{"gp_owner", guestPassOwner}, Optional{"gp_code", guestPassCode}, Text{"expand_bbml", "1"},
+              Clamped{"page", page}, Clamped{"per_page", perPage}, Text{"extras", kCommentExtras});
 }
 
 GLINTO_API httprequest *glintoAddComment(glintoEnv *env, const char *photoId, const char *guestPassOwner,

@@ -71,25 +71,23 @@ GLINTO_API httprequest *glintoUnblockContact(glintoEnv *env, const char *userId,
 
 GLINTO_API httprequest *glintoGetImportContacts(glintoEnv *env, const char *service, glintoUserCallback callback,
                                                 void *userData) noexcept {
-  return send(env, "glinto.contacts.import.progress", get(), callback, userData,
-              RequiredNonEmpty{"service", service}, Text{"extras", kImportExtras});
+  return send(env, "glinto.contacts.import.progress", get(), callback, userData, RequiredNonEmpty{"service", service},
+              Text{"extras", kImportExtras});
 }
 
-GLINTO_API httprequest *glintoImportEmailContacts(glintoEnv *env, const char *emails, const char *names,
-                                                  int32_t async, glintoUserCallback callback,
-                                                  void *userData) noexcept {
+GLINTO_API httprequest *glintoImportEmailContacts(glintoEnv *env, const char *emails, const char *names, int32_t async,
+                                                  glintoUserCallback callback, void *userData) noexcept {
   // Address lists can be long and are personal data: a form body, not the query string.
   return send(env, "glinto.contacts.import.email", form_post(), callback, userData, Required{"emails", emails},
-              Required{"names", names}, Int{"async", async}, Text{"extras", kImportExtras},
-              Text{"store_pending", "1"});
+              Required{"names", names}, Int{"async", async}, Text{"extras", kImportExtras}, Text{"store_pending", "1"});
 }
 
 GLINTO_API httprequest *glintoImportFacebookContacts(glintoEnv *env, const char *accessToken, int32_t async,
-                                                     int32_t lite, int32_t checkBlacklist,
-                                                     glintoUserCallback callback, void *userData) noexcept {
-  return send(env, "glinto.contacts.import.facebook", get(), callback, userData,
-              Optional{"access_token", accessToken}, Flag{"async", async}, Flag{"lite", lite},
-              Flag{"check_blacklist", checkBlacklist}, Text{"extras", kImportExtras});
+                                                     int32_t lite, int32_t checkBlacklist, glintoUserCallback callback,
+                                                     void *userData) noexcept {
+  return send(env, "glinto.contacts.import.facebook", get(), callback, userData, Optional{"access_token", accessToken},
+              Flag{"async", async}, Flag{"lite", lite}, Flag{"check_blacklist", checkBlacklist},
+              Text{"extras", kImportExtras});
 }
 
 GLINTO_API httprequest *glintoImportTwitterContacts(glintoEnv *env, int32_t async, glintoUserCallback callback,

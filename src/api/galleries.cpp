@@ -18,9 +18,8 @@ GLINTO_API httprequest *glintoGetGalleryList(glintoEnv *env, const char *userId,
               Int{"per_page", perPage}, Int{"page", page});
 }
 
-GLINTO_API httprequest *glintoGetGalleryListForPhoto(glintoEnv *env, const char *photoId, int32_t page,
-                                                     int32_t perPage, glintoUserCallback callback,
-                                                     void *userData) noexcept {
+GLINTO_API httprequest *glintoGetGalleryListForPhoto(glintoEnv *env, const char *photoId, int32_t page, int32_t perPage,
+                                                     glintoUserCallback callback, void *userData) noexcept {
   return send(env, "glinto.galleries.getListForPhoto", get(), callback, userData, Required{"photo_id", photoId},
               Int{"per_page", perPage}, Int{"page", page});
 }

@@ -8,8 +8,8 @@ using namespace glinto::api;
 extern "C" {
 
 GLINTO_API httprequest *glintoGetGroupListBySearch(glintoEnv *env, const char *text, int32_t page, int32_t perPage,
-                                                   const char *userId, int32_t safeSearch,
-                                                   glintoUserCallback callback, void *userData) noexcept {
+                                                   const char *userId, int32_t safeSearch, glintoUserCallback callback,
+                                                   void *userData) noexcept {
   return send(env, "glinto.groups.search", get_timeout(30), callback, userData, Int{"page", page},
               Int{"per_page", perPage}, Int{"safe_search", safeSearch}, RequiredNonEmpty{"text", text},
               Optional{"user_id", userId});
@@ -65,9 +65,8 @@ GLINTO_API httprequest *glintoSetGroupJoin(glintoEnv *env, const char *groupId, 
 GLINTO_API httprequest *glintoSetGroupJoinRequest(glintoEnv *env, const char *groupId, int32_t acceptRules,
                                                   const char *message, glintoUserCallback callback,
                                                   void *userData) noexcept {
-  return send(env, "glinto.groups.joinRequest", form_post(), callback, userData,
-              RequiredNonEmpty{"group_id", groupId}, RequiredNonEmpty{"message", message},
-              Flag{"accept_rules", acceptRules});
+  return send(env, "glinto.groups.joinRequest", form_post(), callback, userData, RequiredNonEmpty{"group_id", groupId},
+              RequiredNonEmpty{"message", message}, Flag{"accept_rules", acceptRules});
 }
 
 GLINTO_API httprequest *glintoSetGroupLeave(glintoEnv *env, const char *groupId, int32_t deletePhotos,

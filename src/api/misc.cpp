@@ -13,14 +13,13 @@ GLINTO_API httprequest *glintoRegisterForPush(glintoEnv *env, const char *consum
               Required{"version", version});
 }
 
-GLINTO_API httprequest *glintoUnregisterForPush(glintoEnv *env, const char *consumerUri,
-                                                glintoUserCallback callback, void *userData) noexcept {
-  return send(env, "glinto.push.android.unregister", get(), callback, userData,
-              Required{"consumeruri", consumerUri});
+GLINTO_API httprequest *glintoUnregisterForPush(glintoEnv *env, const char *consumerUri, glintoUserCallback callback,
+                                                void *userData) noexcept {
+  return send(env, "glinto.push.android.unregister", get(), callback, userData, Required{"consumeruri", consumerUri});
 }
 
-GLINTO_API httprequest *glintoGetGeocodeSuggestions(glintoEnv *env, double latitude, double longitude,
-                                                    int32_t accuracy, int32_t venues, int32_t safe, int32_t limit,
+GLINTO_API httprequest *glintoGetGeocodeSuggestions(glintoEnv *env, double latitude, double longitude, int32_t accuracy,
+                                                    int32_t venues, int32_t safe, int32_t limit,
                                                     glintoUserCallback callback, void *userData) noexcept {
   return send(env, "glinto.geocode.getSuggestions", get(), callback, userData, Int{"accuracy", accuracy},
               Real{"lat", latitude}, Int{"limit", limit}, Real{"lon", longitude}, Flag{"safe", safe},
@@ -28,8 +27,7 @@ GLINTO_API httprequest *glintoGetGeocodeSuggestions(glintoEnv *env, double latit
 }
 
 GLINTO_API httprequest *glintoGetExperiments(glintoEnv *env, glintoUserCallback callback, void *userData) noexcept {
-  return send(env, "glinto.people.getFlagsForBuckets", get(), callback, userData,
-              Text{"experiments", "android_ads"});
+  return send(env, "glinto.people.getFlagsForBuckets", get(), callback, userData, Text{"experiments", "android_ads"});
 }
 
 }  // extern "C"

@@ -22,10 +22,10 @@ GLINTO_API httprequest *glintoGetPerson(glintoEnv *env, const char *userId, glin
               RequiredNonEmpty{"user_id", userId});
 }
 
-GLINTO_API httprequest *glintoGetPersonListBySearch(glintoEnv *env, const char *userName, int32_t exact,
-                                                    int32_t page, int32_t perPage, const char *userId,
-                                                    const char *sort, const char *extras,
-                                                    glintoUserCallback callback, void *userData) noexcept {
+GLINTO_API httprequest *glintoGetPersonListBySearch(glintoEnv *env, const char *userName, int32_t exact, int32_t page,
+                                                    int32_t perPage, const char *userId, const char *sort,
+                                                    const char *extras, glintoUserCallback callback,
+                                                    void *userData) noexcept {
   return send(env, "glinto.people.search", get_timeout(30), callback, userData, Flag{"exact", exact},
               Optional{"extras", extras}, Int{"page", page}, Int{"per_page", perPage}, Optional{"sort", sort},
               Optional{"user_id", userId}, RequiredNonEmpty{"username", userName});
@@ -44,9 +44,8 @@ GLINTO_API httprequest *glintoGetPeopleTagList(glintoEnv *env, const char *photo
 
 GLINTO_API httprequest *glintoGetGroups(glintoEnv *env, const char *userId, int32_t page, int32_t perPage,
                                         glintoUserCallback callback, void *userData) noexcept {
-  return send(env, "glinto.people.getGroups", get(), callback, userData, Int{"page", page},
-              Int{"per_page", perPage}, Required{"user_id", userId}, Text{"sort", "groupName"},
-              Text{"extras", kGroupExtras});
+  return send(env, "glinto.people.getGroups", get(), callback, userData, Int{"page", page}, Int{"per_page", perPage},
+              Required{"user_id", userId}, Text{"sort", "groupName"}, Text{"extras", kGroupExtras});
 }
 
 GLINTO_API httprequest *glintoGetPublicGroups(glintoEnv *env, const char *userId, int32_t page, int32_t perPage,

@@ -111,8 +111,7 @@ GLINTO_API httprequest *glintoGetPhotoAllContexts(glintoEnv *env, const char *ph
 
 GLINTO_API httprequest *glintoGetPhotoExif(glintoEnv *env, const char *photoId, glintoUserCallback callback,
                                            void *userData) noexcept {
-  return send(env, "glinto.photos.getExif", get(), callback, userData, Text{"photo_id", photoId},
-              Int{"exif_level", 1});
+  return send(env, "glinto.photos.getExif", get(), callback, userData, Text{"photo_id", photoId}, Int{"exif_level", 1});
 }
 
 GLINTO_API httprequest *glintoGetPhotoTagList(glintoEnv *env, const char *photoId, glintoUserCallback callback,

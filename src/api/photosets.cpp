@@ -36,8 +36,7 @@ GLINTO_API httprequest *glintoGetPhotoSetListBySearch(glintoEnv *env, const char
                                                       int32_t page, int32_t perPage, glintoUserCallback callback,
                                                       void *userData) noexcept {
   return send(env, "glinto.photosets.search", get(), callback, userData, Text{"extras", kDefaultExtras},
-              Int{"page", page}, Int{"per_page", perPage}, RequiredNonEmpty{"text", text},
-              Optional{"user_id", userId});
+              Int{"page", page}, Int{"per_page", perPage}, RequiredNonEmpty{"text", text}, Optional{"user_id", userId});
 }
 
 GLINTO_API httprequest *glintoAddPhotosToPhotoSet(glintoEnv *env, const char *photosetId, const char *photoIds,
@@ -46,17 +45,16 @@ GLINTO_API httprequest *glintoAddPhotosToPhotoSet(glintoEnv *env, const char *ph
               Required{"photoset_id", photosetId}, Required{"photo_ids", photoIds});
 }
 
-GLINTO_API httprequest *glintoRemovePhotosFromPhotoSet(glintoEnv *env, const char *photosetId,
-                                                       const char *photoIds, glintoUserCallback callback,
-                                                       void *userData) noexcept {
-  return send(env, "glinto.photosets.removePhotos", get(), callback, userData,
-              Required{"photoset_id", photosetId}, Required{"photo_ids", photoIds});
+GLINTO_API httprequest *glintoRemovePhotosFromPhotoSet(glintoEnv *env, const char *photosetId, const char *photoIds,
+                                                       glintoUserCallback callback, void *userData) noexcept {
+  return send(env, "glinto.photosets.removePhotos", get(), callback, userData, Required{"photoset_id", photosetId},
+              Required{"photo_ids", photoIds});
 }
 
 GLINTO_API httprequest *glintoPrimaryPhotoForPhotoSet(glintoEnv *env, const char *photosetId, const char *photoId,
                                                       glintoUserCallback callback, void *userData) noexcept {
-  return send(env, "glinto.photosets.setPrimaryPhoto", get(), callback, userData,
-              Required{"photoset_id", photosetId}, Required{"photo_id", photoId});
+  return send(env, "glinto.photosets.setPrimaryPhoto", get(), callback, userData, Required{"photoset_id", photosetId},
+              Required{"photo_id", photoId});
 }
 
 }  // extern "C"

@@ -52,14 +52,12 @@ GLINTO_API httprequest *glintoGetUserPrefsSafeSearch(glintoEnv *env, glintoUserC
 GLINTO_API httprequest *glintoSetProfile(glintoEnv *env, const char *websiteUrl, const char *websiteName,
                                          const char *description, glintoUserCallback callback,
                                          void *userData) noexcept {
-  return send(env, "glinto.profile.setProfile", form_post(), callback, userData,
-              Optional{"description", description}, Optional{"website_name", websiteName},
-              Optional{"website_url", websiteUrl});
+  return send(env, "glinto.profile.setProfile", form_post(), callback, userData, Optional{"description", description},
+              Optional{"website_name", websiteName}, Optional{"website_url", websiteUrl});
 }
 
-GLINTO_API httprequest *glintoSetAccountCover(glintoEnv *env, const char *photoId, int32_t x, int32_t y,
-                                              int32_t width, int32_t height, glintoUserCallback callback,
-                                              void *userData) noexcept {
+GLINTO_API httprequest *glintoSetAccountCover(glintoEnv *env, const char *photoId, int32_t x, int32_t y, int32_t width,
+                                              int32_t height, glintoUserCallback callback, void *userData) noexcept {
   return send(env, "glinto.coverphoto.setAccountCover", form_post(), callback, userData, Int{"h", height},
               RequiredNonEmpty{"photo_id", photoId}, Int{"w", width}, Int{"x", x}, Int{"y", y});
 }

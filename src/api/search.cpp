@@ -27,8 +27,7 @@ GLINTO_API httprequest *glintoGetPhotoListBySearch(glintoEnv *env, const char *t
               Optional{"lat", latitude}, Optional{"lon", longitude}, Int{"page", page}, Int{"per_page", perPage},
               Optional{"place_id", placeId}, Int{"privacy_filter", privacyFilter}, Optional{"radius", radius},
               Int{"safe_search", safeSearch}, Optional{"sort", sort}, Optional{"tag_mode", tagMode},
-              Optional{"tags", tags}, Optional{"text", text}, Optional{"user_id", userId},
-              Optional{"woe_id", woeId});
+              Optional{"tags", tags}, Optional{"text", text}, Optional{"user_id", userId}, Optional{"woe_id", woeId});
 }
 
 GLINTO_API httprequest *glintoPeoplePhotos(glintoEnv *env, const char *userId, int32_t page, int32_t perPage,
@@ -53,31 +52,28 @@ GLINTO_API httprequest *glintoGetProfilePhotos(glintoEnv *env, const char *userI
 
 GLINTO_API httprequest *glintoContactsPhotos(glintoEnv *env, int32_t count, int32_t singlePhoto,
                                              glintoUserCallback callback, void *userData) noexcept {
-  return send(env, "glinto.photos.getContactsPhotos", get(), callback, userData,
-              Int{"count", std::clamp(count, 0, 50)}, Flag{"single_photo", singlePhoto},
-              Text{"extras", kDefaultExtras});
+  return send(env, "glinto.photos.getContactsPhotos", get(), callback, userData, Int{"count", std::clamp(count, 0, 50)},
+              Flag{"single_photo", singlePhoto}, Text{"extras", kDefaultExtras});
 }
 
 GLINTO_API httprequest *glintoGetFavoritesPhotos(glintoEnv *env, const char *userId, int32_t page, int32_t perPage,
                                                  glintoUserCallback callback, void *userData) noexcept {
-  return send(env, "glinto.favorites.getList", get(), callback, userData, Int{"page", page},
-              Int{"per_page", perPage}, Text{"extras", kDefaultExtras}, Optional{"user_id", userId});
+  return send(env, "glinto.favorites.getList", get(), callback, userData, Int{"page", page}, Int{"per_page", perPage},
+              Text{"extras", kDefaultExtras}, Optional{"user_id", userId});
 }
 
 GLINTO_API httprequest *glintoInterestingnessGetList(glintoEnv *env, int32_t page, int32_t perPage, const char *date,
                                                      const char *extras, glintoUserCallback callback,
                                                      void *userData) noexcept {
   return send(env, "glinto.interestingness.getList", get(), callback, userData, Optional{"date", date},
-              Text{"extras", extras ? extras : kDefaultExtras}, Clamped{"page", page},
-              Clamped{"per_page", perPage});
+              Text{"extras", extras ? extras : kDefaultExtras}, Clamped{"page", page}, Clamped{"per_page", perPage});
 }
 
-GLINTO_API httprequest *glintoGetGroupsPoolPhotos(glintoEnv *env, const char *groupId, const char *userId,
-                                                  int32_t page, int32_t perPage, glintoUserCallback callback,
+GLINTO_API httprequest *glintoGetGroupsPoolPhotos(glintoEnv *env, const char *groupId, const char *userId, int32_t page,
+                                                  int32_t perPage, glintoUserCallback callback,
                                                   void *userData) noexcept {
   return send(env, "glinto.groups.pools.getPhotos", get(), callback, userData, Required{"group_id", groupId},
-              Int{"page", page}, Int{"per_page", perPage}, Text{"extras", kDefaultExtras},
-              Optional{"user_id", userId});
+              Int{"page", page}, Int{"per_page", perPage}, Text{"extras", kDefaultExtras}, Optional{"user_id", userId});
 }
 
 GLINTO_API httprequest *glintoPhotoSetPhotos(glintoEnv *env, const char *photosetId, const char *guestPassOwner,

@@ -20,14 +20,14 @@ extern "C" {
 GLINTO_API httprequest *glintoCanShare(glintoEnv *env, const char *itemId, const char *ownerId, int32_t itemKind,
                                        glintoUserCallback callback, void *userData) noexcept {
   const char *item = item_parameter(itemKind);
-  return send(env, "glinto.sharing.canShare", get(), callback, userData, Check{item != nullptr},
-              Required{item, itemId}, Optional{"owner_id", ownerId});
+  return send(env, "glinto.sharing.canShare", get(), callback, userData, Check{item != nullptr}, Required{item, itemId},
+              Optional{"owner_id", ownerId});
 }
 
 GLINTO_API httprequest *glintoSharePostToService(glintoEnv *env, int32_t serviceTypeId, const char *serviceId,
                                                  const char *itemId, const char *ownerId, const char *title,
-                                                 const char *message, int32_t itemKind,
-                                                 glintoUserCallback callback, void *userData) noexcept {
+                                                 const char *message, int32_t itemKind, glintoUserCallback callback,
+                                                 void *userData) noexcept {
   const char *item = item_parameter(itemKind);
   return send(env, "glinto.sharing.post", get(), callback, userData, Check{item != nullptr},
               Int{"service_type_id", serviceTypeId}, Optional{"service_id", serviceId}, Optional{item, itemId},
@@ -51,8 +51,7 @@ GLINTO_API httprequest *glintoShareConnectService(glintoEnv *env, int32_t servic
               Required{"callback_url", callbackUrl});
 }
 
-GLINTO_API httprequest *glintoGetShareServices(glintoEnv *env, glintoUserCallback callback,
-                                               void *userData) noexcept {
+GLINTO_API httprequest *glintoGetShareServices(glintoEnv *env, glintoUserCallback callback, void *userData) noexcept {
   return glintoEnv_apiCall(env, "glinto.sharing.getServices", nullptr, callback, userData);
 }
 
@@ -68,15 +67,14 @@ GLINTO_API httprequest *glintoGuestPassForPhoto(glintoEnv *env, const char *phot
 }
 
 GLINTO_API httprequest *glintoGuestPassForAlbum(glintoEnv *env, const char *setId, int32_t familyFlag,
-                                                int32_t friendFlag, int32_t privateFlag,
-                                                glintoUserCallback callback, void *userData) noexcept {
+                                                int32_t friendFlag, int32_t privateFlag, glintoUserCallback callback,
+                                                void *userData) noexcept {
   return send(env, "glinto.sharing.createGuestpass", get(), callback, userData, Required{"set", setId},
               Flag{"is_family", familyFlag}, Flag{"is_friend", friendFlag}, Flag{"is_private", privateFlag});
 }
 
-GLINTO_API httprequest *glintoGetGuestPassInfo(glintoEnv *env, const char *guestPassOwner,
-                                               const char *guestPassCode, glintoUserCallback callback,
-                                               void *userData) noexcept {
+GLINTO_API httprequest *glintoGetGuestPassInfo(glintoEnv *env, const char *guestPassOwner, const char *guestPassCode,
+                                               glintoUserCallback callback, void *userData) noexcept {
   return send(env, "glinto.guestpass.getInfo", get(), callback, userData, RequiredNonEmpty{"gp_code", guestPassCode},
               RequiredNonEmpty{"gp_owner", guestPassOwner});
 }

@@ -7,8 +7,8 @@
 
 namespace glinto::client {
 
-httprequest *push(glintoEnv *env, httppool *pool, httprequest *request, glintoUserCallback userCallback,
-                  void *userData, int32_t dataType, httprequest_callback completion) noexcept {
+httprequest *push(glintoEnv *env, httppool *pool, httprequest *request, glintoUserCallback userCallback, void *userData,
+                  int32_t dataType, httprequest_callback completion) noexcept {
   if (!env || !pool || !request || env->closing) return nullptr;
   glintoCallback *context = glintoCallback_create();
   if (!context) return nullptr;

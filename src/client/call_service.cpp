@@ -70,7 +70,8 @@ GLINTO_API int32_t glintoEnv_oauthSign(glintoEnv *env, httprequest *request) noe
 }
 
 // The caller holds glintoEnv_lock, which the analysis cannot follow across the C API.
-GLINTO_API int32_t glintoEnv_oauthSignLoggedIn(glintoEnv *env, httprequest *request) noexcept NO_THREAD_SAFETY_ANALYSIS {
+GLINTO_API int32_t glintoEnv_oauthSignLoggedIn(glintoEnv *env,
+                                               httprequest *request) noexcept NO_THREAD_SAFETY_ANALYSIS {
   if (!env || !request) return -1;
   if (!env->appKey || !env->appSecret || !env->token || !env->tokenSecret) {
     glinto::log_error("glintoapi", "insufficient information to sign a logged in request");

@@ -6,9 +6,7 @@
 
 namespace glinto::client {
 
-OwnedText copy_string(const char *text) noexcept {
-  return OwnedText(text ? Nmem_strdup(text) : nullptr);
-}
+OwnedText copy_string(const char *text) noexcept { return OwnedText(text ? Nmem_strdup(text) : nullptr); }
 
 namespace {
 
@@ -113,9 +111,7 @@ GLINTO_API int32_t glintoEnv_unlock(glintoEnv *env) noexcept NO_THREAD_SAFETY_AN
   return 0;
 }
 
-GLINTO_API httppool *glintoEnv_getApiPool(const glintoEnv *env) noexcept {
-  return env ? env->apiPool.get() : nullptr;
-}
+GLINTO_API httppool *glintoEnv_getApiPool(const glintoEnv *env) noexcept { return env ? env->apiPool.get() : nullptr; }
 
 GLINTO_API httppool *glintoEnv_getPhotoPool(const glintoEnv *env) noexcept {
   return env ? env->photoPool.get() : nullptr;

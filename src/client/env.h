@@ -60,8 +60,8 @@ namespace glinto::client {
 // The push common to every kind of request: a call context with these fields, the
 // completion as the request's callback, inserted at the front of pool. The request,
 // or null (it stays the caller's, untouched) when anything is missing.
-httprequest *push(glintoEnv *env, httppool *pool, httprequest *request, glintoUserCallback userCallback,
-                  void *userData, int32_t dataType, httprequest_callback completion) noexcept;
+httprequest *push(glintoEnv *env, httppool *pool, httprequest *request, glintoUserCallback userCallback, void *userData,
+                  int32_t dataType, httprequest_callback completion) noexcept;
 
 // Hands the body to the context's user callback, decoded when its data type is
 // JSON, then frees the context.

@@ -25,9 +25,9 @@ int32_t replace(OwnedText &value, const char *text, const char *fallback) noexce
 }  // namespace
 }  // namespace glinto::client
 
+using glinto::OwnedText;
 using glinto::client::all_pools;
 using glinto::client::copy_string;
-using glinto::OwnedText;
 using glinto::client::replace;
 
 extern "C" {
@@ -69,7 +69,8 @@ GLINTO_API int32_t glintoEnv_setMaxHostConnections(glintoEnv *env, int32_t count
 
 // These run under the caller's glintoEnv_lock, which the analysis cannot follow across
 // the C API.
-GLINTO_API int32_t glintoEnv_setApplication(glintoEnv *env, const char *key, const char *secret) noexcept NO_THREAD_SAFETY_ANALYSIS {
+GLINTO_API int32_t glintoEnv_setApplication(glintoEnv *env, const char *key,
+                                            const char *secret) noexcept NO_THREAD_SAFETY_ANALYSIS {
   if (!env) return -1;
   OwnedText newKey = copy_string(key), newSecret = copy_string(secret);
   if ((key && !newKey) || (secret && !newSecret)) return -1;
@@ -78,7 +79,8 @@ GLINTO_API int32_t glintoEnv_setApplication(glintoEnv *env, const char *key, con
   return 0;
 }
 
-GLINTO_API int32_t glintoEnv_setToken(glintoEnv *env, const char *token, const char *secret) noexcept NO_THREAD_SAFETY_ANALYSIS {
+GLINTO_API int32_t glintoEnv_setToken(glintoEnv *env, const char *token,
+                                      const char *secret) noexcept NO_THREAD_SAFETY_ANALYSIS {
   if (!env) return -1;
   env->token.reset();
   env->tokenSecret.reset();
@@ -112,7 +114,8 @@ GLINTO_API int32_t glintoEnv_setAutoUploadEndpoint(glintoEnv *env, const char *u
   return env ? replace(env->autoUploadEndpoint, url, GLINTO_DEFAULT_AUTO_UPLOAD_ENDPOINT) : 0;
 }
 
-GLINTO_API int32_t glintoEnv_setResumableUploadEndpoint(glintoEnv *env, const char *url) noexcept NO_THREAD_SAFETY_ANALYSIS {
+GLINTO_API int32_t glintoEnv_setResumableUploadEndpoint(glintoEnv *env,
+                                                        const char *url) noexcept NO_THREAD_SAFETY_ANALYSIS {
   return env ? replace(env->resumableUploadEndpoint, url, GLINTO_DEFAULT_RESUMABLE_UPLOAD_ENDPOINT) : 0;
 }
 

@@ -16,9 +16,7 @@ constexpr char kAuthTag[] = "glinto::auth";
 
 void *as_user_data(glintoLoginCallback completion) noexcept { return reinterpret_cast<void *>(completion); }
 
-glintoLoginCallback as_completion(void *userData) noexcept {
-  return reinterpret_cast<glintoLoginCallback>(userData);
-}
+glintoLoginCallback as_completion(void *userData) noexcept { return reinterpret_cast<glintoLoginCallback>(userData); }
 
 void finish(glintoEnv *env, glintoLoginCallback completion, int32_t success) noexcept {
   if (completion) completion(env, success);

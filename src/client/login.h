@@ -20,7 +20,6 @@ struct LoginParam {
   const char *name;
   const char *value;
 };
-httprequest *build_https_request(const char *host, const char *path, const LoginParam *params,
-                                 int32_t count) noexcept;
+httprequest *build_https_request(const char *host, const char *path, const LoginParam *params, int32_t count) noexcept;
 
 }  // namespace glinto::client

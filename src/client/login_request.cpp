@@ -6,8 +6,7 @@
 
 namespace glinto::client {
 
-httprequest *build_https_request(const char *host, const char *path, const LoginParam *params,
-                                 int32_t count) noexcept {
+httprequest *build_https_request(const char *host, const char *path, const LoginParam *params, int32_t count) noexcept {
   if (!host || !*host || !path) return nullptr;
   for (int32_t i = 0; i < count; i++)
     if (!params[i].value) return nullptr;
@@ -38,8 +37,7 @@ using glinto::client::LoginParam;
 extern "C" {
 
 GLINTO_API httprequest *httprequest_nauth_build_token_request_at(const char *loginHost, const char *account,
-                                                                 const char *password,
-                                                                 const char *source) noexcept {
+                                                                 const char *password, const char *source) noexcept {
   const LoginParam params[] = {{"login", account}, {"passwd", password}, {"src", source}, {"v", "2"}};
   return build_https_request(loginHost, "/config/pwtoken_get", params, 4);
 }

@@ -110,8 +110,7 @@ int32_t apply_multipart(httprequest *request, glinto::http::EasyOptions &options
       // Borrowed keys need not be NUL-terminated.
       std::string name = key ? std::string(key, static_cast<size_t>(keyLength)) : std::string();
       if (curl_mime_name(part, name.c_str()) != CURLE_OK) return -1;
-      if (curl_mime_data(part, value ? value : "", value ? static_cast<size_t>(valueLength) : 0) != CURLE_OK)
-        return -1;
+      if (curl_mime_data(part, value ? value : "", value ? static_cast<size_t>(valueLength) : 0) != CURLE_OK) return -1;
     }
   } catch (...) {
     return -1;

@@ -18,5 +18,4 @@ GLINTO_API void cachedata_release(void *object) noexcept {
   Nmem_free(data->data);
   Nmem_free(data);
 }
-
 }

@@ -46,8 +46,7 @@ GLINTO_API int32_t httppool_init(void) noexcept {
     std::lock_guard lock(stateMutex);
     current = state.load(std::memory_order_relaxed);
     if (current != kNotInitialised) return current;
-    if (curl_global_init_mem(CURL_GLOBAL_ALL, mem_malloc, mem_free, mem_realloc, mem_strdup, mem_calloc) ==
-        CURLE_OK) {
+    if (curl_global_init_mem(CURL_GLOBAL_ALL, mem_malloc, mem_free, mem_realloc, mem_strdup, mem_calloc) == CURLE_OK) {
       Corva_init();
       json_set_alloc_funcs(mem_malloc, mem_free);
       current = kReady;

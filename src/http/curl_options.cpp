@@ -22,28 +22,45 @@ bool first_time(std::atomic<bool> (&seen)[kSlots], size_t slot) noexcept {
 
 const char *multi_name(CURLMoption option) noexcept {
   switch (option) {
-    case CURLMOPT_SOCKETFUNCTION: return "SOCKETFUNCTION";
-    case CURLMOPT_SOCKETDATA: return "SOCKETDATA";
-    case CURLMOPT_PIPELINING: return "PIPELINING";
-    case CURLMOPT_TIMERFUNCTION: return "TIMERFUNCTION";
-    case CURLMOPT_TIMERDATA: return "TIMERDATA";
-    case CURLMOPT_MAXCONNECTS: return "MAXCONNECTS";
-    case CURLMOPT_MAX_HOST_CONNECTIONS: return "MAX_HOST_CONNECTIONS";
-    case CURLMOPT_MAX_TOTAL_CONNECTIONS: return "MAX_TOTAL_CONNECTIONS";
-    case CURLMOPT_CONTENT_LENGTH_PENALTY_SIZE: return "CONTENT_LENGTH_PENALTY_SIZE";
-    case CURLMOPT_CHUNK_LENGTH_PENALTY_SIZE: return "CHUNK_LENGTH_PENALTY_SIZE";
-    default: return nullptr;
+    case CURLMOPT_SOCKETFUNCTION:
+      return "SOCKETFUNCTION";
+    case CURLMOPT_SOCKETDATA:
+      return "SOCKETDATA";
+    case CURLMOPT_PIPELINING:
+      return "PIPELINING";
+    case CURLMOPT_TIMERFUNCTION:
+      return "TIMERFUNCTION";
+    case CURLMOPT_TIMERDATA:
+      return "TIMERDATA";
+    case CURLMOPT_MAXCONNECTS:
+      return "MAXCONNECTS";
+    case CURLMOPT_MAX_HOST_CONNECTIONS:
+      return "MAX_HOST_CONNECTIONS";
+    case CURLMOPT_MAX_TOTAL_CONNECTIONS:
+      return "MAX_TOTAL_CONNECTIONS";
+    case CURLMOPT_CONTENT_LENGTH_PENALTY_SIZE:
+      return "CONTENT_LENGTH_PENALTY_SIZE";
+    case CURLMOPT_CHUNK_LENGTH_PENALTY_SIZE:
+      return "CHUNK_LENGTH_PENALTY_SIZE";
+    default:
+      return nullptr;
   }
 }
 
 const char *share_name(CURLSHoption option) noexcept {
   switch (option) {
-    case CURLSHOPT_SHARE: return "SHARE";
-    case CURLSHOPT_UNSHARE: return "UNSHARE";
-    case CURLSHOPT_LOCKFUNC: return "LOCKFUNC";
-    case CURLSHOPT_UNLOCKFUNC: return "UNLOCKFUNC";
-    case CURLSHOPT_USERDATA: return "USERDATA";
-    default: return nullptr;
+    case CURLSHOPT_SHARE:
+      return "SHARE";
+    case CURLSHOPT_UNSHARE:
+      return "UNSHARE";
+    case CURLSHOPT_LOCKFUNC:
+      return "LOCKFUNC";
+    case CURLSHOPT_UNLOCKFUNC:
+      return "UNLOCKFUNC";
+    case CURLSHOPT_USERDATA:
+      return "USERDATA";
+    default:
+      return nullptr;
   }
 }
 

@@ -36,7 +36,7 @@ struct httppoollooper {
   int64_t nextOrder = 0;
 
   std::vector<httppool *> snapshot;  // what the thread drives; taken at start
-  glinto::Mutex control;  // serialises start, stop, soft stop and release
+  glinto::Mutex control;             // serialises start, stop, soft stop and release
   std::thread thread GUARDED_BY(control);
   std::atomic<std::thread::id> threadId{};
   std::atomic<int32_t> running{0};
@@ -51,7 +51,7 @@ struct httppoollooper {
   // Set by the first nudge after the thread last looked: later nudges need no write.
   std::atomic<bool> wakePending{false};
 
-  int32_t idleWait = 1;  // thread only
+  int32_t idleWait = 1;              // thread only
   std::vector<pollfd> fds;           // thread only
   std::vector<httppool *> fdOwners;  // thread only: the pool of each fds entry after the pipe
 };

@@ -89,10 +89,15 @@ GLINTO_API Nbuffer *buildSignatureBase(const char *url, int32_t method, urlparam
   using namespace glinto::http;
   std::string_view verb;
   switch (method) {
-    case HTTPREQUEST_METHOD_GET: verb = "GET"; break;
+    case HTTPREQUEST_METHOD_GET:
+      verb = "GET";
+      break;
     case HTTPREQUEST_METHOD_POST:
-    case HTTPREQUEST_METHOD_MULTIPART: verb = "POST"; break;  // form fields are signed like a body
-    default: return nullptr;
+    case HTTPREQUEST_METHOD_MULTIPART:
+      verb = "POST";
+      break;  // form fields are signed like a body
+    default:
+      return nullptr;
   }
   std::string_view target = url ? std::string_view(url) : std::string_view();
   if (params) oauth_sort(*params);
@@ -142,5 +147,4 @@ GLINTO_API char *computeSignature(Nbuffer *base, int32_t mode, const char *key) 
   if (length <= 0) return nullptr;
   return Nbase64_encode(digest, length);
 }
-
 }

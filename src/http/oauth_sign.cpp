@@ -72,8 +72,7 @@ int32_t oauth_sign(httprequest *request, const char *consumerKey, const char *co
                    const char *tokenSecret, const char *nonce, uint64_t timestamp) noexcept {
   if (!request) return -1;
   int32_t method = httprequest_getMethod(request);
-  if (method != HTTPREQUEST_METHOD_GET && method != HTTPREQUEST_METHOD_POST &&
-      method != HTTPREQUEST_METHOD_MULTIPART) {
+  if (method != HTTPREQUEST_METHOD_GET && method != HTTPREQUEST_METHOD_POST && method != HTTPREQUEST_METHOD_MULTIPART) {
     log_error(kTag, "cannot sign a request with method %d", method);
     return -1;
   }

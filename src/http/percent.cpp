@@ -116,5 +116,4 @@ GLINTO_API int32_t urlparams_decode(Nbuffer *buffer, const char *bytes, int32_t 
   if (!bytes || length <= 0) return 0;
   return glinto::http::percent_decode(buffer, std::string_view(bytes, static_cast<size_t>(length)));
 }
-
 }

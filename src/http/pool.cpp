@@ -211,7 +211,8 @@ GLINTO_API int32_t httppool_release(httppool *pool) noexcept {
   if (!pool) return 0;
   // A looper that outlives the pool must not drive or nudge it again.
   if (httppoollooper *looper = pool->looper.load()) {
-    if (httppoollooper_running(looper)) glinto::log_error(glinto::http::kPoolLogTag, "pool released while its looper runs");
+    if (httppoollooper_running(looper))
+      glinto::log_error(glinto::http::kPoolLogTag, "pool released while its looper runs");
     httppoollooper_removePool(looper, pool);
   }
   try {

@@ -99,7 +99,7 @@ struct httppool {
   std::vector<pollfd> watched;
   std::vector<std::pair<curl_socket_t, int>> ready;  // found by the last wait: CURL_CSELECT_*
   glinto::http::Clock::time_point timerDue = glinto::http::Clock::time_point::max();  // libcurl's timer
-  int32_t running = 0;                               // transfers libcurl reported running
+  int32_t running = 0;  // transfers libcurl reported running
 
   // The share handle exists from creation on: requests are finalised on the adding
   // thread, so its lock callbacks guard what the handles share.
@@ -107,19 +107,19 @@ struct httppool {
   std::array<glinto::Mutex, CURL_LOCK_DATA_LAST> shareLocks;
 
   cacher *cacherRecord GUARDED_BY(mutex) = nullptr;
-  glinto::http::RequestQueue cacheQueue GUARDED_BY(mutex);    // GETs waiting to be offered to the cacher
-  glinto::http::RequestQueue missedQueue GUARDED_BY(mutex);   // misses waiting to be finalised and announced
-  glinto::http::RequestQueue networkQueue GUARDED_BY(mutex);  // finalised, waiting for a transfer slot
-  glinto::http::RequestQueue doneQueue GUARDED_BY(mutex);     // answered by the cacher, or failed before the network
+  glinto::http::RequestQueue cacheQueue GUARDED_BY(mutex);      // GETs waiting to be offered to the cacher
+  glinto::http::RequestQueue missedQueue GUARDED_BY(mutex);     // misses waiting to be finalised and announced
+  glinto::http::RequestQueue networkQueue GUARDED_BY(mutex);    // finalised, waiting for a transfer slot
+  glinto::http::RequestQueue doneQueue GUARDED_BY(mutex);       // answered by the cacher, or failed before the network
   glinto::http::RequestQueue cancelledQueue GUARDED_BY(mutex);  // dropped before they started
   glinto::http::RequestSet lookupSet GUARDED_BY(mutex){50};
   glinto::http::RequestSet activeSet GUARDED_BY(mutex){50};
   std::atomic<int32_t> added{0};
   std::atomic<int32_t> lookupsInFlight{0};
   std::atomic<int32_t> activeCount{0};
-  std::atomic<int32_t> queuedCount{0};    // cache, missed and network queues
-  std::atomic<int32_t> pendingCount{0};   // missed and done queues
-  std::atomic<int32_t> resident{0};       // everything the pool holds except cancelledQueue
+  std::atomic<int32_t> queuedCount{0};   // cache, missed and network queues
+  std::atomic<int32_t> pendingCount{0};  // missed and done queues
+  std::atomic<int32_t> resident{0};      // everything the pool holds except cancelledQueue
   int32_t maxRequests GUARDED_BY(mutex) = 50;
   int32_t maxConnections GUARDED_BY(mutex) = 10;
   int32_t maxHostConnections GUARDED_BY(mutex) = 3;

@@ -356,8 +356,7 @@ GLINTO_API int32_t httppool_fdset(httppool *pool, fd_set *readSet, fd_set *write
                                   int32_t *maxDescriptor) noexcept {
   if (!pool) return -1;
   int highest = -1;
-  if (pool->multi && curl_multi_fdset(pool->multi.get(), readSet, writeSet, exceptSet, &highest) != CURLM_OK)
-    return -1;
+  if (pool->multi && curl_multi_fdset(pool->multi.get(), readSet, writeSet, exceptSet, &highest) != CURLM_OK) return -1;
   if (maxDescriptor) *maxDescriptor = highest;
   return 0;
 }

@@ -63,9 +63,7 @@ GLINTO_API int32_t httprequest_setMethod(httprequest *request, int32_t method) n
   return previous;
 }
 
-GLINTO_API int32_t httprequest_getMethod(const httprequest *request) noexcept {
-  return request ? request->method : 0;
-}
+GLINTO_API int32_t httprequest_getMethod(const httprequest *request) noexcept { return request ? request->method : 0; }
 
 GLINTO_API urlparams *httprequest_getParams(httprequest *request) noexcept {
   if (!request) return nullptr;

@@ -31,7 +31,7 @@ struct httprequest {
   int32_t method = HTTPREQUEST_METHOD_GET;
   glinto::OwnedText url;
   glinto::Owned<&urlparams_release> params;  // created on first getParams
-  glinto::OwnedText formBody;  // url-encoded POST body, built at finalisation
+  glinto::OwnedText formBody;                // url-encoded POST body, built at finalisation
   int32_t formBodyLength = 0;
   glinto::Owned<&curl_slist_free_all> headerLines;  // as the caller added them
   // headerLines plus the lines the body adds, built at each finalisation.
@@ -114,9 +114,7 @@ namespace glinto::http {
 // The libcurl handle built by httprequest_finalize (null before, or when it failed).
 // A pool that finds none after finalising must still complete the request, with
 // status 8, so that its completion callback runs.
-inline CURL *request_easy(const httprequest *request) noexcept {
-  return request ? request->easy.get() : nullptr;
-}
+inline CURL *request_easy(const httprequest *request) noexcept { return request ? request->easy.get() : nullptr; }
 
 class EasyOptions;
 

@@ -47,8 +47,7 @@ size_t header_callback(char *bytes, size_t size, size_t count, void *data) noexc
   auto *request = static_cast<httprequest *>(data);
   size_t total = size * count;
   size_t length = total;
-  while (length > 0 && (bytes[length - 1] == '\r' || bytes[length - 1] == '\n' || bytes[length - 1] == '\0'))
-    length--;
+  while (length > 0 && (bytes[length - 1] == '\r' || bytes[length - 1] == '\n' || bytes[length - 1] == '\0')) length--;
   // The blank line that ends a header block leaves nothing and is not kept.
   if (length > 0 && request->responseHeaderLines && length < INT32_MAX) {
     auto *line = static_cast<char *>(Nmem_malloc(static_cast<uint32_t>(length + 1)));

@@ -120,5 +120,4 @@ GLINTO_API int32_t httpsettings_proxy_type(void) noexcept {
   with_settings([&](const Settings &s) { type = s.proxyType; });
   return type;
 }
-
 }

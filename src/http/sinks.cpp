@@ -19,7 +19,6 @@
 
 namespace {
 
-
 void open_output_file(httprequest *request) noexcept {
   const char *path = request->outputTempPath ? request->outputTempPath.get() : request->outputPath.get();
   FILE *stream = std::fopen(path, "wb");
@@ -38,9 +37,9 @@ bool append_to_memory(httprequest *request, const char *bytes, int32_t count) no
   if (!request->responseBuffer) {
     curl_off_t announced = -1;
     if (request->easy) curl_easy_getinfo(request->easy.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
-    int32_t initial = announced <= 0                                ? glinto::http::kMinResponseBuffer
+    int32_t initial = announced <= 0                                 ? glinto::http::kMinResponseBuffer
                       : announced > glinto::http::kMaxResponseBuffer ? glinto::http::kMaxResponseBuffer
-                                                                   : static_cast<int32_t>(announced);
+                                                                     : static_cast<int32_t>(announced);
     request->responseBuffer.reset(Nbuffer_init(initial));
     if (!request->responseBuffer) return false;
   }
@@ -158,7 +157,8 @@ GLINTO_API const char *httprequest_outputfile(httprequest *request, const char *
   if (!path) return nullptr;
   size_t length = std::strlen(path);
   glinto::OwnedText copy(Nmem_strdup(path));
-  glinto::OwnedText temp(static_cast<char *>(Nmem_malloc(static_cast<uint32_t>(length + sizeof(glinto::http::kTempSuffix)))));
+  glinto::OwnedText temp(
+      static_cast<char *>(Nmem_malloc(static_cast<uint32_t>(length + sizeof(glinto::http::kTempSuffix)))));
   if (!copy || !temp) return nullptr;
   std::memcpy(temp.get(), path, length);
   std::memcpy(temp.get() + length, glinto::http::kTempSuffix, sizeof(glinto::http::kTempSuffix));

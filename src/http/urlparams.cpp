@@ -86,7 +86,7 @@ int32_t urlparams::add(const char *key, int32_t keyLength, bool keyBorrowed, con
   OwnedText key_copy, value_copy;
   if (!keyBorrowed && !(key_copy = copy_bytes(key, keyLength))) return -1;
   if (!valueBorrowed && !(value_copy = copy_bytes(value, valueLength))) return -1;
-  entries[count++] = UrlParam{keyBorrowed ? key : key_copy.release(), keyLength, keyBorrowed ? 1 : 0,
+  entries[count++] = UrlParam{keyBorrowed ? key : key_copy.release(),       keyLength,   keyBorrowed ? 1 : 0,
                               valueBorrowed ? value : value_copy.release(), valueLength, valueBorrowed ? 1 : 0};
   return 0;
 }
@@ -222,5 +222,4 @@ GLINTO_API char *urlparams_format(const urlparams *list) noexcept {
   }
   return Nbuffer_detach(buffer, nullptr);
 }
-
 }

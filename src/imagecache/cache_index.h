@@ -57,8 +57,8 @@ inline void stats_add64(imagecachestats &stats, int index, uint64_t amount) noex
 // One cache's index. Standard layout, so that a cache record may begin with its cacher
 // and hold an index after it.
 struct CacheIndex {
-  cacheorderedlist listA{};   // entries without hint bit 1
-  cacheorderedlist listB{};   // entries with hint bit 1: gives up three of four evictions
+  cacheorderedlist listA{};     // entries without hint bit 1
+  cacheorderedlist listB{};     // entries with hint bit 1: gives up three of four evictions
   Nhashmap *entries = nullptr;  // key -> CacheEntry *
   Nhashmap *history = nullptr;  // key -> cachehistoryentry *, or no history
   imagecachestats stats{};

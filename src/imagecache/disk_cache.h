@@ -100,7 +100,7 @@ struct staticimagediskcache {
   bool initialised = false;  // start-up was attempted
   bool active = false;       // lookups are served and downloads stored
   cacher *next = nullptr;
-  uint32_t downloads = 0;    // entries downloading
+  uint32_t downloads = 0;  // entries downloading
 
   std::thread cleaner, scanner;
   std::condition_variable_any wakeup;  // signalled at release

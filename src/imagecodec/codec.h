@@ -20,12 +20,12 @@ inline constexpr int64_t kMaxJpegSourcePixels = 200'000'000;
 
 enum class Status {
   ok,
-  not_image,   // empty, or neither JPEG nor PNG
-  damaged,     // truncated, corrupt, or rejected by the format's decoder
-  bad_size,    // a zero or negative size, an unknown mode, a result over the caps
-  too_large,   // input or decoded pixels over the caps
+  not_image,  // empty, or neither JPEG nor PNG
+  damaged,    // truncated, corrupt, or rejected by the format's decoder
+  bad_size,   // a zero or negative size, an unknown mode, a result over the caps
+  too_large,  // input or decoded pixels over the caps
   no_memory,
-  io_error,    // the channel failed
+  io_error,  // the channel failed
 };
 const char *status_name(Status status) noexcept;
 
@@ -63,10 +63,10 @@ struct Box {
 
 // Where the source goes in the result.
 struct Layout {
-  int32_t width = 0;   // the result's size
+  int32_t width = 0;  // the result's size
   int32_t height = 0;
-  Box placed;          // the part of the result that the image covers; the rest is transparent
-  Area source;         // the part of the source shown there, in source pixels
+  Box placed;   // the part of the result that the image covers; the rest is transparent
+  Area source;  // the part of the source shown there, in source pixels
   // The smallest decoded size that still gives every result pixel a source pixel or more.
   int32_t needWidth = 0;
   int32_t needHeight = 0;
@@ -74,8 +74,8 @@ struct Layout {
 
 // Lays a source of the given size out per resize; into a bitmap of boxWidth x boxHeight
 // when those are positive (the resize's own width and height are then ignored).
-Status plan_layout(int32_t sourceWidth, int32_t sourceHeight, const Resize &resize, int32_t boxWidth,
-                   int32_t boxHeight, Layout *layout) noexcept;
+Status plan_layout(int32_t sourceWidth, int32_t sourceHeight, const Resize &resize, int32_t boxWidth, int32_t boxHeight,
+                   Layout *layout) noexcept;
 
 struct Scale {
   int32_t num = 1;

@@ -17,13 +17,20 @@ bool Image::allocate(int32_t w, int32_t h) noexcept {
 
 const char *status_name(Status status) noexcept {
   switch (status) {
-    case Status::ok: return "ok";
-    case Status::not_image: return "not an image";
-    case Status::damaged: return "damaged";
-    case Status::bad_size: return "bad size";
-    case Status::too_large: return "too large";
-    case Status::no_memory: return "out of memory";
-    case Status::io_error: return "read error";
+    case Status::ok:
+      return "ok";
+    case Status::not_image:
+      return "not an image";
+    case Status::damaged:
+      return "damaged";
+    case Status::bad_size:
+      return "bad size";
+    case Status::too_large:
+      return "too large";
+    case Status::no_memory:
+      return "out of memory";
+    case Status::io_error:
+      return "read error";
   }
   return "?";
 }

@@ -64,8 +64,7 @@ void RastelRelease(Rastel *target) noexcept;
 ImvexFormatOptions *ImvexFormatOptions_Create() noexcept;
 // Stores the request even when invalid (the decode then fails); 0, or -1 when invalid or
 // options is null.
-int32_t ImvexFormatOptions_setResize(ImvexFormatOptions *options, int32_t width, int32_t height,
-                                     int32_t mode) noexcept;
+int32_t ImvexFormatOptions_setResize(ImvexFormatOptions *options, int32_t width, int32_t height, int32_t mode) noexcept;
 void ImvexFormatOptions_Release(ImvexFormatOptions *options) noexcept;
 
 // Reads the channel to its end and decodes it into the target; null options mean the

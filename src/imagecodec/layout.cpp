@@ -17,8 +17,8 @@ int32_t scaled(int32_t side, double factor, int32_t limit = 0) noexcept {
 
 }  // namespace
 
-Status plan_layout(int32_t sourceWidth, int32_t sourceHeight, const Resize &resize, int32_t boxWidth,
-                   int32_t boxHeight, Layout *layout) noexcept {
+Status plan_layout(int32_t sourceWidth, int32_t sourceHeight, const Resize &resize, int32_t boxWidth, int32_t boxHeight,
+                   Layout *layout) noexcept {
   if (sourceWidth <= 0 || sourceHeight <= 0 || resize.width < 0 || resize.height < 0) return Status::bad_size;
   if (resize.mode < 0 || resize.mode > static_cast<int32_t>(ResizeMode::crop)) return Status::bad_size;
   auto mode = static_cast<ResizeMode>(resize.mode);

@@ -47,7 +47,8 @@ bool rastel_store(Rastel *target, const Image &image) noexcept {
   if (jni_threw(env) || !buffer) return false;
   for (int32_t y = 0; y < image.height; y += band) {
     const int32_t rows = std::min(band, image.height - y);
-    env->SetIntArrayRegion(buffer.get<jintArray>(), 0, rows * image.width, reinterpret_cast<const jint *>(image.row(y)));
+    env->SetIntArrayRegion(buffer.get<jintArray>(), 0, rows * image.width,
+                           reinterpret_cast<const jint *>(image.row(y)));
     if (jni_threw(env)) return false;
     env->CallVoidMethod(bitmap, setPixels, buffer.get<jintArray>(), 0, image.width, 0, y, image.width, rows);
     if (jni_threw(env)) return false;

@@ -92,8 +92,11 @@ uint32_t unpremultiply(const Premultiplied &p) noexcept {
 class RowCache {
  public:
   RowCache(const Image &source, const Taps &columns, int32_t slots)
-      : source_(source), columns_(columns), width_(static_cast<int32_t>(columns.first.size())),
-        rows_(static_cast<size_t>(slots), -1), data_(static_cast<size_t>(slots) * width_) {
+      : source_(source),
+        columns_(columns),
+        width_(static_cast<int32_t>(columns.first.size())),
+        rows_(static_cast<size_t>(slots), -1),
+        data_(static_cast<size_t>(slots) * width_) {
     begin_ = columns.first.front();
     int32_t end = begin_;
     for (size_t i = 0; i < columns.first.size(); i++) end = std::max(end, columns.first[i] + columns.count[i]);

@@ -55,8 +55,8 @@ extern "C" jlong native_call(JNIEnv *env, jobject self, jobject listener, jstrin
       // Borrowed: the call copies the list before the strings go.
       for (size_t i = 0; i < texts.size(); i += 2) {
         const JavaString &key = texts[i], &value = texts[i + 1];
-        if (urlparams_addBlob(params.get(), key.bytes().data(), key.length(), 1, value.bytes().data(),
-                              value.length(), 1) != 0)
+        if (urlparams_addBlob(params.get(), key.bytes().data(), key.length(), 1, value.bytes().data(), value.length(),
+                              1) != 0)
           return 0;
       }
     }

@@ -20,8 +20,8 @@ namespace {
 
 // Hands the sink to the download as owned. By the builder's rule a null result leaves it
 // ours, and the call's end then releases it: the stream stays open, a file goes.
-jlong start_download(JNIEnv *env, jobject self, jobject listener, const Lease &lease, const char *url,
-                     Nchannel *sink, DownloadFile *file, jint tag) noexcept {
+jlong start_download(JNIEnv *env, jobject self, jobject listener, const Lease &lease, const char *url, Nchannel *sink,
+                     DownloadFile *file, jint tag) noexcept {
   PendingCall call(env, self, listener, 0);
   if (!call) {
     NchannelSetAutoRelease(sink, 0);
@@ -51,8 +51,7 @@ glinto::OwnedText photo_url(JNIEnv *env, jobject photo, jint size) noexcept {
 
 extern "C" {
 
-jlong native_downloadUrl(JNIEnv *env, jobject self, jstring url, jobject stream, jint tag,
-                         jobject listener) noexcept {
+jlong native_downloadUrl(JNIEnv *env, jobject self, jstring url, jobject stream, jint tag, jobject listener) noexcept {
   if (!stream) return 0;
   JavaString address(env, url);
   if (!address.ok() || !address.c_str()) return 0;

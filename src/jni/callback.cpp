@@ -50,8 +50,8 @@ Telemetry telemetry_of(const httprequest *request) noexcept {
   auto record = glinto::Ref<httptelemetry>::adopt(httprequest_gettelemetry(request));
   if (!record) return {};
   auto i = [](uint32_t value) { return static_cast<jint>(value); };
-  return {i(record->dnsTime),      i(record->connectTime), i(record->tlsHandshakeTime), i(record->firstByteTime),
-          i(record->totalTime),    i(record->uploadSize),  i(record->downloadSize)};
+  return {i(record->dnsTime),   i(record->connectTime), i(record->tlsHandshakeTime), i(record->firstByteTime),
+          i(record->totalTime), i(record->uploadSize),  i(record->downloadSize)};
 }
 
 }  // namespace
@@ -116,8 +116,8 @@ int32_t apiCallback(glintoEnv *, httprequest *request, json_t *reply, void *user
     // from another thread, is refused instead of reading a freed record.
     const jlong handle = handles().issue(HandleKind::call, record);
     env->CallIntMethod(record->listener, state->GlintoResponseListenerCallback, handle, status,
-                       static_cast<jint>(httprequest_getcode(request)), t.dns, t.connect, t.tls, t.firstByte,
-                       t.total, t.upload, t.download);
+                       static_cast<jint>(httprequest_getcode(request)), t.dns, t.connect, t.tls, t.firstByte, t.total,
+                       t.upload, t.download);
     if (env->ExceptionCheck()) {
       env->ExceptionDescribe();
       env->ExceptionClear();

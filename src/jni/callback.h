@@ -17,9 +17,9 @@ class DownloadFile;
 // One request started from Java. The listener reads it through the call handle that
 // apiCallback passes, while its callback runs.
 struct jniCallback {
-  jobject owner = nullptr;     // global reference: the Glinto object
-  jobject listener = nullptr;  // global reference: its GlintoResponseListener
-  int32_t responseType = 0;    // what the reply holds, for the typed reply natives
+  jobject owner = nullptr;         // global reference: the Glinto object
+  jobject listener = nullptr;      // global reference: its GlintoResponseListener
+  int32_t responseType = 0;        // what the reply holds, for the typed reply natives
   httprequest *request = nullptr;  // set when the reply arrives
   json_t *reply = nullptr;         // borrowed, during the listener's callback only
   jlong requestHandle = 0;         // the handle the starting native returned

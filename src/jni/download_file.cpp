@@ -38,8 +38,7 @@ Nchannel *DownloadFile::open(const char *path, DownloadFile **file) noexcept {
     std::unique_ptr<DownloadFile> engine(new DownloadFile);
     engine->target_ = path;
     const size_t slash = engine->target_.rfind('/');
-    const std::string directory =
-        slash == std::string::npos ? "." : slash == 0 ? "" : engine->target_.substr(0, slash);
+    const std::string directory = slash == std::string::npos ? "." : slash == 0 ? "" : engine->target_.substr(0, slash);
     const std::string base = slash == std::string::npos ? engine->target_ : engine->target_.substr(slash + 1);
     if (base.empty()) {
       log_error(kTag, "error open file %s\n", path);
@@ -57,8 +56,8 @@ Nchannel *DownloadFile::open(const char *path, DownloadFile **file) noexcept {
     // A file that is replaced keeps its permissions.
     struct stat existing;
     if (::stat(path, &existing) == 0 && S_ISREG(existing.st_mode)) ::fchmod(engine->fd_, existing.st_mode & 07777);
-    Nchannel *channel = NchannelInitGeneric("downloadfile", engine.get(), nullptr, &DownloadFile::write, nullptr,
-                                            &DownloadFile::close);
+    Nchannel *channel =
+        NchannelInitGeneric("downloadfile", engine.get(), nullptr, &DownloadFile::write, nullptr, &DownloadFile::close);
     if (!channel) {
       ::unlink(engine->temporary_.c_str());
       log_error(kTag, "error create Nchannel %s\n", path);

@@ -20,8 +20,8 @@ struct OwnPin {
 thread_local std::vector<OwnPin> t_pins;
 
 OwnPin *own_pin(const HandleTable *table, uint32_t index) noexcept {
-  auto it = std::find_if(t_pins.begin(), t_pins.end(),
-                         [&](const OwnPin &p) { return p.table == table && p.index == index; });
+  auto it =
+      std::find_if(t_pins.begin(), t_pins.end(), [&](const OwnPin &p) { return p.table == table && p.index == index; });
   return it == t_pins.end() ? nullptr : &*it;
 }
 
@@ -171,8 +171,7 @@ bool HandleTable::pinned_here(jlong handle) const noexcept {
 }
 
 bool HandleTable::pinning_here(HandleKind kind) const noexcept {
-  return std::any_of(t_pins.begin(), t_pins.end(),
-                     [&](const OwnPin &p) { return p.table == this && p.kind == kind; });
+  return std::any_of(t_pins.begin(), t_pins.end(), [&](const OwnPin &p) { return p.table == this && p.kind == kind; });
 }
 
 HandleTable &handles() noexcept {

@@ -52,8 +52,7 @@ jobject native_responseGetBitmap(JNIEnv *env, jobject, jlong handle, jobject bit
     NchannelResetBuffer(channel);
     NchannelRelease(channel);
   };
-  std::unique_ptr<Nchannel, decltype(forget)> channel(NchannelInitByteArray(const_cast<char *>(body), length),
-                                                      forget);
+  std::unique_ptr<Nchannel, decltype(forget)> channel(NchannelInitByteArray(const_cast<char *>(body), length), forget);
   if (!channel) return nullptr;
   glinto::Owned<&RastelRelease> target(RastelInitAndroid(env, bitmap));
   if (!target) return nullptr;

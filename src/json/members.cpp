@@ -71,5 +71,4 @@ GLINTO_API const char *JSON_getContent(const json_t *object, const char *name) n
   }
   return nullptr;
 }
-
 }

@@ -21,5 +21,4 @@ GLINTO_API const char *JSON_getString(const json_t *object, const char *name) no
 GLINTO_API int32_t JSON_parseGenericInteger(const json_t *value, int32_t defaultValue) noexcept;
 GLINTO_API int32_t JSON_getGenericInteger(const json_t *object, const char *name, int32_t defaultValue) noexcept;
 GLINTO_API const char *JSON_getContent(const json_t *object, const char *name) noexcept;
-
 }

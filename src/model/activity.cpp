@@ -46,5 +46,4 @@ GLINTO_API glintoActivityComposite *glintoActivityComposite_create(GlintoActivit
   composite->photos = photos;
   return composite;
 }
-
 }

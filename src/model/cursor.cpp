@@ -23,14 +23,31 @@ const json_t *counters_of(const json_t *reply, int32_t responseType) noexcept {
   static const char *const kNotifications[] = {"items", nullptr};
   const char *const *names = nullptr;
   switch (responseType) {
-    case 3: case 8: case 16: names = kPhotos; break;
-    case 12: names = kGalleries; break;
-    case 13: names = kComments; break;
-    case 14: names = kPhotosets; break;
-    case 15: names = kPersons; break;
-    case 17: names = kGroups; break;
-    case 18: names = kNotifications; break;
-    default: return nullptr;
+    case 3:
+    case 8:
+    case 16:
+      names = kPhotos;
+      break;
+    case 12:
+      names = kGalleries;
+      break;
+    case 13:
+      names = kComments;
+      break;
+    case 14:
+      names = kPhotosets;
+      break;
+    case 15:
+      names = kPersons;
+      break;
+    case 17:
+      names = kGroups;
+      break;
+    case 18:
+      names = kNotifications;
+      break;
+    default:
+      return nullptr;
   }
   if (!json_is_object(reply)) return nullptr;
   // The first member present wins, even when it is not an object.
@@ -62,5 +79,4 @@ GLINTO_API glintoCursor *glintoGetCursorInfo(const json_t *reply, int32_t respon
   return glintoCursor_create(JSON_getGenericInteger(c, "total", -1), JSON_getGenericInteger(c, "pages", -1),
                              JSON_getGenericInteger(c, "page", -1), perPage);
 }
-
 }

@@ -66,5 +66,4 @@ GLINTO_API glintoErrorInfoList *glintoParseErrorInfoList(const json_t *reply) no
   }
   return list;
 }
-
 }

@@ -55,5 +55,4 @@ GLINTO_API int32_t glintoEvent_setDateadded(glintoEvent *event, int64_t dateAdde
   event->dateAdded = dateAdded;
   return 0;
 }
-
 }

@@ -35,5 +35,4 @@ GLINTO_API GlintoEventList *glintoGetEventList(const json_t *activity) noexcept 
   }
   return list.release();
 }
-
 }

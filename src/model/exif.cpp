@@ -48,10 +48,10 @@ GLINTO_API glintoPhotoExifList *glintoGetPhotoExifList(const json_t *reply) noex
   size_t index;
   const json_t *e;
   json_array_foreach(array, index, e) {
-    glintoPhotoExifList_append(list, glintoPhotoExif_create(JSON_getString(e, "tagspace"),
-                                                            JSON_getInteger(e, "tagspaceid", -1),
-                                                            JSON_getString(e, "tag"), JSON_getString(e, "label"),
-                                                            wrapped(e, "raw"), wrapped(e, "clean")));
+    glintoPhotoExifList_append(
+        list, glintoPhotoExif_create(JSON_getString(e, "tagspace"), JSON_getInteger(e, "tagspaceid", -1),
+                                     JSON_getString(e, "tag"), JSON_getString(e, "label"), wrapped(e, "raw"),
+                                     wrapped(e, "clean")));
   }
   return list;
 }

@@ -14,9 +14,7 @@ GLINTO_MODEL_LIST(glintoExperimentList, glintoExperiment)
 
 extern "C" {
 
-GLINTO_API glintoExperiment *glintoExperiment_create(void) noexcept {
-  return glinto::model::make<glintoExperiment>();
-}
+GLINTO_API glintoExperiment *glintoExperiment_create(void) noexcept { return glinto::model::make<glintoExperiment>(); }
 
 GLINTO_API glintoExperiment *glintoParseExperiment(const json_t *reply) noexcept {
   const json_t *person = json_object_get(reply, "person");
@@ -32,5 +30,4 @@ GLINTO_API glintoExperiment *glintoParseExperiment(const json_t *reply) noexcept
   glintoExperiment_setShowAds(experiment, isAdFree == 1 || isPro == 1 ? 0 : show);
   return experiment;
 }
-
 }

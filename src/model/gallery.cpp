@@ -33,7 +33,8 @@ GLINTO_API int32_t glintoGallery_setDates(glintoGallery *gallery, const char *cr
   return 0;
 }
 
-GLINTO_API int32_t glintoGallery_setIconInfo(glintoGallery *gallery, const char *iconServer, int32_t iconFarm) noexcept {
+GLINTO_API int32_t glintoGallery_setIconInfo(glintoGallery *gallery, const char *iconServer,
+                                             int32_t iconFarm) noexcept {
   if (!gallery) return -1;
   store_text(gallery, &glintoGallery::iconServer, iconServer);
   gallery->iconFarm = iconFarm;
@@ -49,5 +50,4 @@ GLINTO_API int32_t glintoGallery_setPrimaryPhotoInfo(glintoGallery *gallery, con
   store_text(gallery, &glintoGallery::primaryPhotoSecret, secret);
   return 0;
 }
-
 }

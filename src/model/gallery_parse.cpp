@@ -17,9 +17,9 @@ extern "C" {
 
 GLINTO_API glintoGallery *parseGalleryImplementation(const json_t *g) noexcept {
   if (!json_is_object(g)) return nullptr;
-  glinto::model::Object<glintoGallery> gallery(glintoGallery_create(
-      JSON_getString(g, "id"), JSON_getString(g, "owner"), JSON_getString(g, "username"), wrapped(g, "title"),
-      wrapped(g, "description")));
+  glinto::model::Object<glintoGallery> gallery(glintoGallery_create(JSON_getString(g, "id"), JSON_getString(g, "owner"),
+                                                                    JSON_getString(g, "username"), wrapped(g, "title"),
+                                                                    wrapped(g, "description")));
   if (!gallery) return nullptr;
   glintoGallery *out = gallery.get();
   glintoGallery_setDates(out, JSON_getString(g, "date_create"), JSON_getString(g, "date_update"));
@@ -28,10 +28,9 @@ GLINTO_API glintoGallery *parseGalleryImplementation(const json_t *g) noexcept {
   glintoGallery_setCountVideos(out, JSON_getString(g, "count_videos"));
   glintoGallery_setCountViews(out, JSON_getString(g, "count_views"));
   glintoGallery_setCountComments(out, JSON_getString(g, "count_comments"));
-  glintoGallery_setPrimaryPhotoInfo(out, JSON_getString(g, "primary_photo_id"),
-                                    JSON_getString(g, "primary_photo_server"),
-                                    JSON_getInteger(g, "primary_photo_farm", -1),
-                                    JSON_getString(g, "primary_photo_secret"));
+  glintoGallery_setPrimaryPhotoInfo(
+      out, JSON_getString(g, "primary_photo_id"), JSON_getString(g, "primary_photo_server"),
+      JSON_getInteger(g, "primary_photo_farm", -1), JSON_getString(g, "primary_photo_secret"));
   return gallery.release();
 }
 
@@ -51,5 +50,4 @@ GLINTO_API glintoGalleryList *parseGalleryList(const json_t *reply) noexcept {
   json_array_foreach(rows, index, row) glintoGalleryList_append(list.get(), parseGalleryImplementation(row));
   return list.release();
 }
-
 }

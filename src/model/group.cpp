@@ -14,9 +14,9 @@ using glinto::model::store_text;
 
 extern "C" {
 
-GLINTO_API glintoGroup *glintoGroup_create(const char *id, const char *name, const char *description,
-                                           int32_t iconFarm, int32_t iconServer, int32_t topicCount,
-                                           int32_t membersCount, int32_t poolCount) noexcept {
+GLINTO_API glintoGroup *glintoGroup_create(const char *id, const char *name, const char *description, int32_t iconFarm,
+                                           int32_t iconServer, int32_t topicCount, int32_t membersCount,
+                                           int32_t poolCount) noexcept {
   if (!id || !*id) return nullptr;
   glinto::model::Object<glintoGroup> group(glinto::model::make<glintoGroup>());
   if (!group) return nullptr;
@@ -73,9 +73,9 @@ GLINTO_API int32_t glintoGroup_setPrivacy(glintoGroup *group, int32_t privacy, i
   return 0;
 }
 
-GLINTO_API int32_t glintoGroup_setRestrictions(glintoGroup *group, int32_t photosOk, int32_t videosOk,
-                                               int32_t imagesOk, int32_t screensOk, int32_t artOk, int32_t safeOk,
-                                               int32_t moderateOk, int32_t restrictedOk, int32_t hasGeo) noexcept {
+GLINTO_API int32_t glintoGroup_setRestrictions(glintoGroup *group, int32_t photosOk, int32_t videosOk, int32_t imagesOk,
+                                               int32_t screensOk, int32_t artOk, int32_t safeOk, int32_t moderateOk,
+                                               int32_t restrictedOk, int32_t hasGeo) noexcept {
   if (!group) return -1;
   group->photosOk = photosOk;
   group->videosOk = videosOk;
@@ -92,5 +92,4 @@ GLINTO_API int32_t glintoGroup_setRestrictions(glintoGroup *group, int32_t photo
 GLINTO_API int32_t glintoGroup_merge(glintoGroup *target, const glintoGroup *source) noexcept {
   return glinto::model::merge(target, source, &glintoGroup::id);
 }
-
 }

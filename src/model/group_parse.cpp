@@ -45,10 +45,9 @@ glintoGroup *parse_row(const json_t *row) noexcept {
   if (!name) name = JSON_getString(row, "title");
   // Parsed first so that a row that makes no group releases it with the row.
   List photos(glintoParsePhotoList(row));
-  Object<glintoGroup> group(glintoGroup_create(id, name, nullptr, JSON_getInteger(row, "iconfarm", -1),
-                                               JSON_getGenericInteger(row, "iconserver", -1), 0,
-                                               JSON_getInteger(row, "members", -1),
-                                               JSON_getInteger(row, "pool_count", -1)));
+  Object<glintoGroup> group(glintoGroup_create(
+      id, name, nullptr, JSON_getInteger(row, "iconfarm", -1), JSON_getGenericInteger(row, "iconserver", -1), 0,
+      JSON_getInteger(row, "members", -1), JSON_getInteger(row, "pool_count", -1)));
   if (!group) return nullptr;
   glintoGroup *g = group.get();
   glintoGroup_setInfo(g, JSON_getInteger(row, "eighteenplus", -1), JSON_getInteger(row, "invitation_only", -1));
@@ -111,5 +110,4 @@ GLINTO_API glintoGroup *glintoGetGroup(const json_t *reply) noexcept {
   glintoGroup_setCoverPhotoUrl(out, cover_url(g));
   return group.release();
 }
-
 }

@@ -33,5 +33,4 @@ GLINTO_API glintoGuestPassInfo *glintoParseGuestPassInfo(const json_t *reply) no
                                     JSON_getGenericInteger(pass, "is_photostream", 0) != 0,
                                     JSON_getString(json_object_get(pass, "owner"), "nsid"));
 }
-
 }

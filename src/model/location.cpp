@@ -73,5 +73,4 @@ GLINTO_API glintoLocationList *glintoParseLocationList(const json_t *reply) noex
   append_each(list.get(), json_object_get(json_object_get(reply, "venues"), "venue"), kVenue);
   return list.release();
 }
-
 }

@@ -296,19 +296,19 @@ int32_t merge(T *t, const T *s, char *T::*id, Skip T::*...skip) noexcept {
 #define GLINTO_MODEL_MEMBER(T, kind, Name, member, arg, access) GLINTO_MODEL_CTYPE_##kind(arg) member;
 
 // Hands one field to the visitor of Traits<T>::each_field.
-#define GLINTO_MODEL_VISIT(T, kind, Name, member, arg, access)                        \
-  visit(::glinto::model::Field<T, GLINTO_MODEL_CTYPE_##kind(arg)>{                   \
+#define GLINTO_MODEL_VISIT(T, kind, Name, member, arg, access)     \
+  visit(::glinto::model::Field<T, GLINTO_MODEL_CTYPE_##kind(arg)>{ \
       &T::member, static_cast<GLINTO_MODEL_CTYPE_##kind(arg)>(GLINTO_MODEL_NOT_GIVEN_##kind(arg))});
 
 // ---- generated accessors ---------------------------------------------------------
 
 #define GLINTO_MODEL_GET_SCALAR(T, Name, member, type, not_given) \
   extern "C" GLINTO_API type T##_get##Name(const T *object) noexcept { return object ? object->member : (not_given); }
-#define GLINTO_MODEL_SET_SCALAR(T, Name, member, type)                    \
+#define GLINTO_MODEL_SET_SCALAR(T, Name, member, type)                          \
   extern "C" GLINTO_API int32_t T##_set##Name(T *object, type value) noexcept { \
-    if (!object) return -1;                                               \
-    object->member = value;                                               \
-    return 0;                                                             \
+    if (!object) return -1;                                                     \
+    object->member = value;                                                     \
+    return 0;                                                                   \
   }
 
 #define GLINTO_MODEL_GET_INT32(T, Name, member, arg) GLINTO_MODEL_GET_SCALAR(T, Name, member, int32_t, arg)
@@ -318,25 +318,27 @@ int32_t merge(T *t, const T *s, char *T::*id, Skip T::*...skip) noexcept {
 #define GLINTO_MODEL_GET_DOUBLE(T, Name, member, arg) GLINTO_MODEL_GET_SCALAR(T, Name, member, double, arg)
 #define GLINTO_MODEL_SET_DOUBLE(T, Name, member, arg) GLINTO_MODEL_SET_SCALAR(T, Name, member, double)
 
-#define GLINTO_MODEL_GET_TEXT(T, Name, member, arg) \
-  extern "C" GLINTO_API const char *T##_get##Name(const T *object) noexcept { return object ? object->member : nullptr; }
-#define GLINTO_MODEL_SET_TEXT(T, Name, member, arg)                                      \
-  extern "C" GLINTO_API int32_t T##_set##Name(T *object, const char *value) noexcept {  \
-    return ::glinto::model::set_text<T>(object, &T::member, value);                     \
+#define GLINTO_MODEL_GET_TEXT(T, Name, member, arg)                           \
+  extern "C" GLINTO_API const char *T##_get##Name(const T *object) noexcept { \
+    return object ? object->member : nullptr;                                 \
+  }
+#define GLINTO_MODEL_SET_TEXT(T, Name, member, arg)                                    \
+  extern "C" GLINTO_API int32_t T##_set##Name(T *object, const char *value) noexcept { \
+    return ::glinto::model::set_text<T>(object, &T::member, value);                    \
   }
 
 #define GLINTO_MODEL_GET_REF(T, Name, member, R) \
   extern "C" GLINTO_API R *T##_get##Name(const T *object) noexcept { return object ? object->member : nullptr; }
-#define GLINTO_MODEL_SET_REF(T, Name, member, R)                                \
-  extern "C" GLINTO_API int32_t T##_set##Name(T *object, R *value) noexcept {  \
-    return ::glinto::model::set_ref<T, R>(object, &T::member, value);          \
+#define GLINTO_MODEL_SET_REF(T, Name, member, R)                              \
+  extern "C" GLINTO_API int32_t T##_set##Name(T *object, R *value) noexcept { \
+    return ::glinto::model::set_ref<T, R>(object, &T::member, value);         \
   }
 
 #define GLINTO_MODEL_GET_LIST(T, Name, member, L) \
   extern "C" GLINTO_API L *T##_get##Name(const T *object) noexcept { return object ? object->member : nullptr; }
-#define GLINTO_MODEL_SET_LIST(T, Name, member, L)                                \
-  extern "C" GLINTO_API int32_t T##_set##Name(T *object, L *list) noexcept {    \
-    return ::glinto::model::set_list<T>(object, &T::member, list);              \
+#define GLINTO_MODEL_SET_LIST(T, Name, member, L)                            \
+  extern "C" GLINTO_API int32_t T##_set##Name(T *object, L *list) noexcept { \
+    return ::glinto::model::set_list<T>(object, &T::member, list);           \
   }
 
 #define GLINTO_MODEL_ACCESS_NONE(T, kind, Name, member, arg)
@@ -350,10 +352,8 @@ int32_t merge(T *t, const T *s, char *T::*id, Skip T::*...skip) noexcept {
 
 // ---- lifecycle -------------------------------------------------------------------
 
-#define GLINTO_MODEL_LIFECYCLE(T)                                                     \
-  extern "C" GLINTO_API T *T##_retain(T *object) noexcept {                          \
-    return static_cast<T *>(nobject_retain(object));                                 \
-  }                                                                                  \
+#define GLINTO_MODEL_LIFECYCLE(T)                                                                              \
+  extern "C" GLINTO_API T *T##_retain(T *object) noexcept { return static_cast<T *>(nobject_retain(object)); } \
   extern "C" GLINTO_API int32_t T##_release(T *object) noexcept { return nobject_release(object); }
 
 #define GLINTO_MODEL_COPY(T) \
@@ -361,27 +361,25 @@ int32_t merge(T *t, const T *s, char *T::*id, Skip T::*...skip) noexcept {
 
 // ---- typed lists -----------------------------------------------------------------
 
-#define GLINTO_MODEL_LIST_COMMON(L, T)                                                          \
-  extern "C" GLINTO_API int32_t L##_release(L *list) noexcept { return NArray_release(list); } \
+#define GLINTO_MODEL_LIST_COMMON(L, T)                                                             \
+  extern "C" GLINTO_API int32_t L##_release(L *list) noexcept { return NArray_release(list); }     \
   extern "C" GLINTO_API int32_t L##_length(const L *list) noexcept { return NArray_length(list); } \
-  extern "C" GLINTO_API int32_t L##_append(L *list, T *element) noexcept {                     \
-    return ::glinto::model::list_append(list, element);                                        \
-  }                                                                                            \
-  extern "C" GLINTO_API T *L##_get(const L *list, int32_t index) noexcept {                    \
-    return static_cast<T *>(NArray_get(list, index));                                          \
-  }                                                                                            \
-  extern "C" GLINTO_API T *L##_detach(L *list, int32_t index) noexcept {                       \
-    return static_cast<T *>(NArray_detach(list, index));                                       \
+  extern "C" GLINTO_API int32_t L##_append(L *list, T *element) noexcept {                         \
+    return ::glinto::model::list_append(list, element);                                            \
+  }                                                                                                \
+  extern "C" GLINTO_API T *L##_get(const L *list, int32_t index) noexcept {                        \
+    return static_cast<T *>(NArray_get(list, index));                                              \
+  }                                                                                                \
+  extern "C" GLINTO_API T *L##_detach(L *list, int32_t index) noexcept {                           \
+    return static_cast<T *>(NArray_detach(list, index));                                           \
   }
 
 // A list whose create takes the first allocation's size.
-#define GLINTO_MODEL_LIST(L, T)                                                      \
-  extern "C" GLINTO_API L *L##_create(int32_t capacity) noexcept {                  \
-    return ::glinto::model::list_create(capacity);                                  \
-  }                                                                                 \
+#define GLINTO_MODEL_LIST(L, T)                                                                                     \
+  extern "C" GLINTO_API L *L##_create(int32_t capacity) noexcept { return ::glinto::model::list_create(capacity); } \
   GLINTO_MODEL_LIST_COMMON(L, T)
 
 // A list with a fixed first allocation.
-#define GLINTO_MODEL_LIST_FIXED(L, T, capacity)                                      \
+#define GLINTO_MODEL_LIST_FIXED(L, T, capacity)                                                         \
   extern "C" GLINTO_API L *L##_create(void) noexcept { return ::glinto::model::list_create(capacity); } \
   GLINTO_MODEL_LIST_COMMON(L, T)

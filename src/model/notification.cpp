@@ -13,7 +13,6 @@ GLINTO_MODEL_LIST_FIXED(GlintoNotificationList, glintoNotification, 16)
 extern "C" GLINTO_API glintoNotification *glintoNotification_create(const char *type) noexcept {
   if (!type) return nullptr;
   glinto::model::Object<glintoNotification> notification(glinto::model::make<glintoNotification>());
-  if (!notification || !glinto::model::store_text(notification.get(), &glintoNotification::type, type))
-    return nullptr;
+  if (!notification || !glinto::model::store_text(notification.get(), &glintoNotification::type, type)) return nullptr;
   return notification.release();
 }

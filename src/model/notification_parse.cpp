@@ -76,8 +76,8 @@ extern "C" {
 
 GLINTO_API glintoGroup *glintoParseActivityGroup(const json_t *item) noexcept {
   return glintoGroup_create(JSON_getString(item, "id"), JSON_getString(item, "name"), nullptr,
-                            JSON_getInteger(item, "iconfarm", -1), JSON_getGenericInteger(item, "iconserver", -1),
-                            -1, -1, -1);
+                            JSON_getInteger(item, "iconfarm", -1), JSON_getGenericInteger(item, "iconserver", -1), -1,
+                            -1, -1);
 }
 
 GLINTO_API GlintoNotificationList *glintoGetNotificationList(const json_t *reply) noexcept {
@@ -91,5 +91,4 @@ GLINTO_API GlintoNotificationList *glintoGetNotificationList(const json_t *reply
   json_array_foreach(rows, index, item) add_item(list.get(), item);
   return list.release();
 }
-
 }

@@ -23,5 +23,4 @@ GLINTO_API glintoPerson *glintoPerson_create(const char *nsid) noexcept {
 GLINTO_API int32_t glintoPerson_merge(glintoPerson *target, const glintoPerson *source) noexcept {
   return glinto::model::merge(target, source, &glintoPerson::nsid);
 }
-
 }

@@ -124,5 +124,4 @@ GLINTO_API glintoPersonList *glintoParsePersonList(const json_t *reply) noexcept
   if (!json_is_array(array)) array = json_object_get(container, "member");
   return parseGlintoPersonListJson(array);
 }
-
 }

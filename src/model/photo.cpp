@@ -121,8 +121,8 @@ GLINTO_API int32_t glintoPhoto_setOriginalSize(glintoPhoto *photo, int32_t width
   return 0;
 }
 
-GLINTO_API int32_t glintoPhoto_setDates(glintoPhoto *photo, int64_t posted, const char *taken,
-                                        int32_t takenGranularity, int64_t lastUpdate) noexcept {
+GLINTO_API int32_t glintoPhoto_setDates(glintoPhoto *photo, int64_t posted, const char *taken, int32_t takenGranularity,
+                                        int64_t lastUpdate) noexcept {
   if (!photo) return -1;
   photo->datePosted = posted;
   store_text(photo, &glintoPhoto::dateTaken, taken);
@@ -158,9 +158,9 @@ GLINTO_API int32_t glintoPhoto_merge(glintoPhoto *target, const glintoPhoto *sou
   if (!target || !source || !target->id || !source->id || std::strcmp(target->id, source->id) != 0) return -1;
   if (target == source) return 0;
   using P = glintoPhoto;
-  int32_t result = glinto::model::merge(target, source, &P::id, &P::width, &P::height, &P::originalWidth,
-                                        &P::originalHeight, &P::titleEntities, &P::videoInfo,
-                                        &P::videoDuration, &P::mediaStatus);
+  int32_t result =
+      glinto::model::merge(target, source, &P::id, &P::width, &P::height, &P::originalWidth, &P::originalHeight,
+                           &P::titleEntities, &P::videoInfo, &P::videoDuration, &P::mediaStatus);
   take_larger(target->width, target->height, source->width, source->height);
   take_larger(target->originalWidth, target->originalHeight, source->originalWidth, source->originalHeight);
   return result;

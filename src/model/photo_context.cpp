@@ -30,5 +30,4 @@ GLINTO_API glintoPhotoContext *glintoGetPhotoContext(const json_t *reply) noexce
   groups.release();
   return context;
 }
-
 }

@@ -242,10 +242,10 @@ GLINTO_API glintoPhoto *parseGlintoPhotoJson(const json_t *p) noexcept {
   read_extras(p, dims);
   int32_t sizes = available_sizes(p, dims);
 
-  Object<glintoPhoto> photo(glintoPhoto_create(
-      integer(p, "farm"), JSON_getString(p, "server"), JSON_getString(p, "id"), JSON_getString(p, "secret"),
-      JSON_getContent(p, "title"), integer(visibility, "isfriend"), integer(visibility, "isfamily"),
-      integer(visibility, "ispublic")));
+  Object<glintoPhoto> photo(glintoPhoto_create(integer(p, "farm"), JSON_getString(p, "server"), JSON_getString(p, "id"),
+                                               JSON_getString(p, "secret"), JSON_getContent(p, "title"),
+                                               integer(visibility, "isfriend"), integer(visibility, "isfamily"),
+                                               integer(visibility, "ispublic")));
   if (!photo) return nullptr;
   glintoPhoto *ph = photo.get();
 
@@ -312,9 +312,9 @@ GLINTO_API glintoPhoto *parseGlintoPhotoJson(const json_t *p) noexcept {
   }
   const json_t *video = json_object_get(p, "video");
   if (json_is_object(video))
-    glintoPhoto_setVideoInfo(ph, glintoVideoInfo_create(integer(video, "ready"), integer(video, "failed"),
-                                                        integer(video, "pending"), integer(video, "duration"),
-                                                        integer(video, "width"), integer(video, "height")));
+    glintoPhoto_setVideoInfo(
+        ph, glintoVideoInfo_create(integer(video, "ready"), integer(video, "failed"), integer(video, "pending"),
+                                   integer(video, "duration"), integer(video, "width"), integer(video, "height")));
 
   glintoPhoto_setMediaType(ph, media_type(JSON_getString(p, "media")));
   glintoPhoto_setVideoDuration(ph, integer(p, "video_duration"));

@@ -51,5 +51,4 @@ GLINTO_API int32_t glintoPhotoSet_setAutoUploads(glintoPhotoSet *photoset, int32
   photoset->isAutoUploads = isAutoUploads;
   return 0;
 }
-
 }

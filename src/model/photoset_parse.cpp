@@ -53,8 +53,8 @@ glintoPhotoSet *parse(const json_t *j, const Shape &shape) noexcept {
   int64_t created = shape.info ? JSON_getGenericInteger(j, "date_create", 0) : JSON_getInteger(j, "date_create", -1);
   int64_t updated = shape.info ? JSON_getGenericInteger(j, "date_update", 0) : JSON_getInteger(j, "date_update", -1);
   const char *title = JSON_getContent(j, "title");
-  const char *description = shape.info ? JSON_getString(json_object_get(j, "description"), "_content")
-                                       : JSON_getContent(j, "description");
+  const char *description =
+      shape.info ? JSON_getString(json_object_get(j, "description"), "_content") : JSON_getContent(j, "description");
   const char *owner = JSON_getString(j, "owner");
   const char *userName = JSON_getString(j, shape.info ? "username" : "ownername");
   const char *realName = shape.info ? nullptr : JSON_getString(j, "realname");
@@ -111,5 +111,4 @@ GLINTO_API glintoPhotoSetList *glintoParsePhotoSetList(const json_t *reply) noex
   json_array_foreach(rows, index, row) glintoPhotoSetList_append(list.get(), parsePhotoSetJson(row));
   return list.release();
 }
-
 }

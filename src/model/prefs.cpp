@@ -108,8 +108,6 @@ GLINTO_API glintoUserPrefsSafetyLevel *glintoParseUserPrefsSafetyLevel(const jso
 
 GLINTO_API glintoUserPrefsSafeSearch *glintoParseUserPrefsSafeSearch(const json_t *reply) noexcept {
   const json_t *p = person_of(reply);
-  return p ? glintoUserPrefsSafeSearch_create(JSON_getString(p, "nsid"), in_range(p, "safe_search", 1, 3, 1))
-           : nullptr;
+  return p ? glintoUserPrefsSafeSearch_create(JSON_getString(p, "nsid"), in_range(p, "safe_search", 1, 3, 1)) : nullptr;
 }
-
 }

@@ -7,9 +7,7 @@ extern "C" {
 
 GLINTO_API const char *glintoGetResultStat(const json_t *reply) noexcept { return JSON_getString(reply, "stat"); }
 
-GLINTO_API const char *glintoGetResultMessage(const json_t *reply) noexcept {
-  return JSON_getString(reply, "message");
-}
+GLINTO_API const char *glintoGetResultMessage(const json_t *reply) noexcept { return JSON_getString(reply, "message"); }
 
 GLINTO_API int32_t glintoGetResultCode(const json_t *reply) noexcept { return JSON_getInteger(reply, "code", -1); }
 
@@ -22,5 +20,4 @@ GLINTO_API const char *glintoGetServiceConnectUrl(const json_t *reply) noexcept 
   if (const char *url = JSON_getContent(reply, "url")) return url;
   return JSON_getString(json_object_get(reply, "guestpass"), "url");
 }
-
 }

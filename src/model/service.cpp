@@ -25,9 +25,12 @@ glintoService *service_of(const json_t *s) noexcept {
   json_array_foreach(json_object_get(json_object_get(s, "available_guestpasses"), "guestpass"), i, pass) {
     const char *kind = JSON_getString(pass, "_content");
     if (!kind) continue;
-    if (std::strcmp(kind, "family") == 0) family = 1;
-    else if (std::strcmp(kind, "friends") == 0) friends = 1;
-    else if (std::strcmp(kind, "private") == 0) privately = 1;
+    if (std::strcmp(kind, "family") == 0)
+      family = 1;
+    else if (std::strcmp(kind, "friends") == 0)
+      friends = 1;
+    else if (std::strcmp(kind, "private") == 0)
+      privately = 1;
   }
   glinto::model::Object<glintoService> service(glintoService_create(JSON_getString(s, "id"), typeId));
   if (!service) return nullptr;
@@ -82,5 +85,4 @@ GLINTO_API glintoServiceList *glintoGetServiceList(const json_t *reply) noexcept
   json_array_foreach(array, i, element) glintoServiceList_append(list, service_of(element));
   return list;
 }
-
 }

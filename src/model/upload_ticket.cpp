@@ -43,5 +43,4 @@ GLINTO_API glintoUploadTicketList *glintoParseUploadTicketList(const json_t *rep
   }
   return list;
 }
-
 }

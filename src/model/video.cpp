@@ -49,9 +49,8 @@ GLINTO_API glintoVideoStreamList *glintoGetVideoStreamList(const json_t *reply) 
   if (!list) return nullptr;
   size_t i;
   const json_t *s;
-  json_array_foreach(array, i, s)
-      glintoVideoStreamList_append(list, glintoVideoStream_create(JSON_getString(s, "type"), JSON_getString(s, "_content")));
+  json_array_foreach(array, i, s) glintoVideoStreamList_append(
+      list, glintoVideoStream_create(JSON_getString(s, "type"), JSON_getString(s, "_content")));
   return list;
 }
-
 }

@@ -6,8 +6,7 @@
 int32_t NArray::append(void *element) noexcept {
   if (length == capacity) {
     // Small arrays grow by a fixed step, larger ones by a quarter.
-    int64_t next = capacity <= 63 ? static_cast<int64_t>(capacity) + 64
-                                  : static_cast<int64_t>(capacity) + capacity / 4;
+    int64_t next = capacity <= 63 ? static_cast<int64_t>(capacity) + 64 : static_cast<int64_t>(capacity) + capacity / 4;
     if (next > INT32_MAX || static_cast<uint64_t>(next) > SIZE_MAX / sizeof(void *)) return -1;
     void *grown = std::realloc(items.get(), static_cast<size_t>(next) * sizeof(void *));
     if (!grown) return -1;
@@ -91,5 +90,4 @@ GLINTO_API int32_t NArray_release(NArray *array) noexcept {
   delete array;
   return 0;
 }
-
 }

@@ -94,5 +94,4 @@ GLINTO_API char *Nbase64_encode(const void *bytes, int32_t length) noexcept {
   if (Nbuffer_append(buffer.get(), "", 1) != 1) return nullptr;
   return Nbuffer_detach(buffer.release(), nullptr);
 }
-
 }

@@ -105,11 +105,8 @@ GLINTO_API char *Nbuffer_detach(Nbuffer *buffer, int32_t *length) noexcept {
 
 GLINTO_API void Nbuffer_fini(Nbuffer *buffer) noexcept { Nmem_free(Nbuffer_detach(buffer, nullptr)); }
 
-GLINTO_API const char *Nbuffer_data(const Nbuffer *buffer) noexcept {
-  return buffer ? buffer->data.get() : nullptr;
-}
+GLINTO_API const char *Nbuffer_data(const Nbuffer *buffer) noexcept { return buffer ? buffer->data.get() : nullptr; }
 GLINTO_API int32_t Nbuffer_length(const Nbuffer *buffer) noexcept { return buffer ? buffer->length : 0; }
 GLINTO_API int32_t Nbuffer_capacity(const Nbuffer *buffer) noexcept { return buffer ? buffer->capacity : 0; }
 GLINTO_API int32_t Nbuffer_status(const Nbuffer *buffer) noexcept { return buffer ? buffer->status : 0; }
-
 }

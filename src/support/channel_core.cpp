@@ -146,13 +146,9 @@ GLINTO_API Nchannel *NchannelInitGeneric(const char * /*kind*/, void *engine, Nc
   return channel;
 }
 
-GLINTO_API int32_t NchannelReadable(const Nchannel *channel) noexcept {
-  return channel && channel->readable() ? 1 : 0;
-}
+GLINTO_API int32_t NchannelReadable(const Nchannel *channel) noexcept { return channel && channel->readable() ? 1 : 0; }
 
-GLINTO_API int32_t NchannelWritable(const Nchannel *channel) noexcept {
-  return channel && channel->writable() ? 1 : 0;
-}
+GLINTO_API int32_t NchannelWritable(const Nchannel *channel) noexcept { return channel && channel->writable() ? 1 : 0; }
 
 GLINTO_API int32_t NchannelRead(Nchannel *channel, void *destination, int32_t count) noexcept {
   return channel ? channel->read(static_cast<uint8_t *>(destination), count) : 0;
@@ -174,9 +170,7 @@ GLINTO_API int32_t NchannelPush(Nchannel *channel, const void *bytes, int32_t co
   return channel ? channel->push(bytes, count) : 0;
 }
 
-GLINTO_API int32_t NchannelEof(const Nchannel *channel) noexcept {
-  return channel ? channel->eof_reached() : 1;
-}
+GLINTO_API int32_t NchannelEof(const Nchannel *channel) noexcept { return channel ? channel->eof_reached() : 1; }
 
 GLINTO_API int32_t NchannelWrite(Nchannel *channel, const void *bytes, int32_t count) noexcept {
   return channel ? channel->write(static_cast<const uint8_t *>(bytes), count) : -1;
@@ -227,5 +221,4 @@ GLINTO_API int32_t NchannelRelease(Nchannel *channel) noexcept {
   if (owned->close_fn) owned->close_fn(owned.get());
   return 0;
 }
-
 }

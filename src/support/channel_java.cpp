@@ -20,13 +20,13 @@ constexpr jint kTransferSize = NCHANNEL_BUFFER_SIZE;
 // take that thread's own.
 struct JavaStream {
   JavaVM *vm = nullptr;
-  jobject stream = nullptr;        // global references
+  jobject stream = nullptr;  // global references
   jbyteArray transfer = nullptr;
   jclass streamClass = nullptr;
-  jmethodID read = nullptr;        // read([BII)I, input form
-  jmethodID write = nullptr;       // write([BII)V, output form
-  jmethodID close = nullptr;       // close()V, when the class has one
-  bool failed = false;             // the stream threw: nothing more goes to or comes from it
+  jmethodID read = nullptr;   // read([BII)I, input form
+  jmethodID write = nullptr;  // write([BII)V, output form
+  jmethodID close = nullptr;  // close()V, when the class has one
+  bool failed = false;        // the stream threw: nothing more goes to or comes from it
 };
 
 JavaStream *engine_of(Nchannel *channel) noexcept { return static_cast<JavaStream *>(NchannelGetEngine(channel)); }
@@ -49,7 +49,8 @@ void free_engine(JNIEnv *env, JavaStream *engine) noexcept {
       glinto::log_error(kTag, "no JNI environment on this thread: a Java stream's references are lost");
     return;
   }
-  for (jobject ref : {engine->stream, static_cast<jobject>(engine->transfer), static_cast<jobject>(engine->streamClass)})
+  for (jobject ref :
+       {engine->stream, static_cast<jobject>(engine->transfer), static_cast<jobject>(engine->streamClass)})
     if (ref) env->DeleteGlobalRef(ref);
 }
 

@@ -54,9 +54,9 @@ extern "C" GLINTO_API Nchannel *NchannelInitFile(FILE *stream, int32_t writable)
   std::unique_ptr<StreamEngine> engine(new (std::nothrow) StreamEngine);
   if (!engine) return nullptr;
   engine->stream = stream;
-  Nchannel *channel =
-      writable ? NchannelInitGeneric("file", engine.get(), nullptr, stream_write, stream_flush, stream_close)
-               : NchannelInitGeneric("file", engine.get(), stream_read, nullptr, nullptr, stream_close);
+  Nchannel *channel = writable
+                          ? NchannelInitGeneric("file", engine.get(), nullptr, stream_write, stream_flush, stream_close)
+                          : NchannelInitGeneric("file", engine.get(), stream_read, nullptr, nullptr, stream_close);
   // On failure the engine goes, the descriptor or stream stays open.
   if (channel) (void)engine.release();
   return channel;

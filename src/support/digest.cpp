@@ -42,17 +42,13 @@ bool _corva_MD5Init(HashContext *context) noexcept { return hash_init(context, E
 bool _corva_MD5Update(HashContext *context, const void *bytes, uint32_t length) noexcept {
   return hash_update(context, bytes, length);
 }
-bool _corva_MD5Final(unsigned char digest[16], HashContext *context) noexcept {
-  return hash_final(digest, context);
-}
+bool _corva_MD5Final(unsigned char digest[16], HashContext *context) noexcept { return hash_final(digest, context); }
 
 bool _corva_SHA1Init(HashContext *context) noexcept { return hash_init(context, EVP_sha1()); }
 bool _corva_SHA1Update(HashContext *context, const void *bytes, uint32_t length) noexcept {
   return hash_update(context, bytes, length);
 }
-bool _corva_SHA1Final(unsigned char digest[20], HashContext *context) noexcept {
-  return hash_final(digest, context);
-}
+bool _corva_SHA1Final(unsigned char digest[20], HashContext *context) noexcept { return hash_final(digest, context); }
 
 namespace {
 
@@ -64,8 +60,7 @@ bool start(HashContext *context, int32_t mode) {
   return md5_family(mode) ? _corva_MD5Init(context) : _corva_SHA1Init(context);
 }
 bool feed(HashContext *context, int32_t mode, const void *bytes, uint32_t length) {
-  return md5_family(mode) ? _corva_MD5Update(context, bytes, length)
-                          : _corva_SHA1Update(context, bytes, length);
+  return md5_family(mode) ? _corva_MD5Update(context, bytes, length) : _corva_SHA1Update(context, bytes, length);
 }
 bool finish(HashContext *context, int32_t mode, unsigned char *out) {
   return md5_family(mode) ? _corva_MD5Final(out, context) : _corva_SHA1Final(out, context);
@@ -155,8 +150,7 @@ GLINTO_API Ndigest *Ndigest_create_mac(int32_t mode, const void *key, int32_t ke
   }
   std::unique_ptr<Ndigest> digest(Ndigest_create(mode));
   if (!digest) return nullptr;
-  size_t n = keyLength < 0 ? (key ? std::strlen(static_cast<const char *>(key)) : 0)
-                           : static_cast<size_t>(keyLength);
+  size_t n = keyLength < 0 ? (key ? std::strlen(static_cast<const char *>(key)) : 0) : static_cast<size_t>(keyLength);
   if (!key && n > 0) {
     glinto::log_error(glinto::kTag, "HMAC key missing");
     return nullptr;
@@ -239,5 +233,4 @@ GLINTO_API int32_t Ndigest_release(Ndigest *digest) noexcept {
   std::unique_ptr<Ndigest> owned(digest);
   return 0;
 }
-
 }

@@ -234,5 +234,4 @@ GLINTO_API int32_t Nhashmap_collisions(const Nhashmap *map) noexcept {
       for (e = e->next; e; e = e->next) collisions++;
   return collisions;
 }
-
 }

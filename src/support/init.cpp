@@ -16,5 +16,4 @@ constinit glinto::StartUp support_startup{start_support};
 extern "C" {
 
 GLINTO_API int32_t Corva_init(void) noexcept { return support_startup.run(); }
-
 }

@@ -46,9 +46,8 @@ int jniutils_findFields(JNIEnv *env, const JniFieldLookup *lookups, int count) n
       glinto::log_error(kTag, "Can't find %s", lookup.className ? lookup.className : "(null)");
       return -1;
     }
-    jfieldID field = lookup.fieldName && lookup.signature
-                         ? env->GetFieldID(owner, lookup.fieldName, lookup.signature)
-                         : nullptr;
+    jfieldID field =
+        lookup.fieldName && lookup.signature ? env->GetFieldID(owner, lookup.fieldName, lookup.signature) : nullptr;
     if (!field) env->ExceptionClear();
     env->DeleteLocalRef(owner);
     if (!field) {

@@ -36,5 +36,4 @@ int jniutils_registerNativeMethods(JNIEnv *env, const char *className, const JNI
 // Resolves every lookup in order: 0, or -1 (logged) at the first class or field that is
 // missing. Leaves no Java exception pending.
 int jniutils_findFields(JNIEnv *env, const JniFieldLookup *lookups, int count) noexcept;
-
 }

@@ -99,5 +99,4 @@ GLINTO_API void Nlog_error(const char *tag, const char *format, ...) noexcept {
   glinto::vlog(tag, format, args);
   va_end(args);
 }
-
 }

@@ -6,9 +6,7 @@
 
 extern "C" {
 
-GLINTO_API void *Nmem_malloc(uint32_t size) noexcept {
-  return size == 0 ? nullptr : std::malloc(size);
-}
+GLINTO_API void *Nmem_malloc(uint32_t size) noexcept { return size == 0 ? nullptr : std::malloc(size); }
 
 GLINTO_API void *Nmem_realloc(void *block, uint32_t size) noexcept {
   // A zero size must not free the block: callers keep using it.
@@ -60,5 +58,4 @@ GLINTO_API void *Nmem_malloc_aligned(uint32_t alignment, uint32_t size, void **a
   if (aligned) *aligned = reinterpret_cast<void *>((p + alignment - 1) & ~static_cast<uintptr_t>(alignment - 1));
   return grown;
 }
-
 }

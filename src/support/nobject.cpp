@@ -74,5 +74,4 @@ GLINTO_API int32_t nobject_release(void *object) noexcept {
   mutex->unlock();
   return 0;
 }
-
 }

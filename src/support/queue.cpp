@@ -85,5 +85,4 @@ GLINTO_API int32_t Nqueue_release(Nqueue *queue) noexcept {
   delete queue;
   return 0;
 }
-
 }

@@ -91,5 +91,4 @@ GLINTO_API int32_t Nrandom_hexstring(char *buffer, int32_t size) noexcept {
   }
   return 0;
 }
-
 }

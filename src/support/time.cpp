@@ -18,5 +18,4 @@ GLINTO_API uint64_t Ntime(int32_t clock) noexcept {
 }
 
 GLINTO_API uint64_t Ntime_epoch(void) noexcept { return Ntime(NTIME_REALTIME) / 1000000000u; }
-
 }

@@ -19,9 +19,8 @@ GLINTO_API httprequest *glintoUploadBuddyIcon(glintoEnv *env, Nchannel *channel,
   return push_upload(env, std::move(request), userCallback, userData);
 }
 
-GLINTO_API httprequest *glintoUploadBuddyIconFile(glintoEnv *env, const char *path, const char *fileName,
-                                                  int32_t tag, glintoUserCallback userCallback,
-                                                  void *userData) noexcept {
+GLINTO_API httprequest *glintoUploadBuddyIconFile(glintoEnv *env, const char *path, const char *fileName, int32_t tag,
+                                                  glintoUserCallback userCallback, void *userData) noexcept {
   Nchannel *channel = open_file_channel(path);
   if (!channel) return nullptr;
   httprequest *request = glintoUploadBuddyIcon(env, channel, fileName, tag, userCallback, userData);

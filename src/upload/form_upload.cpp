@@ -12,8 +12,7 @@ bool fill_params(urlparams *list, int32_t async, const char *name, const char *t
                  int32_t safetyLevel, int32_t contentType, int32_t hidden, int32_t privacy, int32_t autoUpload,
                  int32_t datePosted, int32_t shouldDedup) noexcept {
   if (!list) return false;
-  if (!add_text(list, "title", title) || !add_text(list, "tags", tags) || !add_text(list, "name", name))
-    return false;
+  if (!add_text(list, "title", title) || !add_text(list, "tags", tags) || !add_text(list, "name", name)) return false;
   if (autoUpload) {
     if (urlparams_add(list, "auto_upload", "1") != 0) return false;
     if (datePosted > 0 && urlparams_addint(list, "date_posted", datePosted) != 0) return false;
@@ -32,16 +31,16 @@ using namespace glinto::upload;
 extern "C" {
 
 GLINTO_API httprequest *glintoUpload(glintoEnv *env, int32_t async, Nchannel *channel, const char *name,
-                                     const char *title, const char *tags, int32_t safetyLevel,
-                                     int32_t contentType, int32_t hidden, int32_t privacy, int32_t autoUpload,
-                                     int32_t datePosted, int32_t shouldDedup, int32_t tag,
-                                     glintoUserCallback userCallback, void *userData) noexcept {
+                                     const char *title, const char *tags, int32_t safetyLevel, int32_t contentType,
+                                     int32_t hidden, int32_t privacy, int32_t autoUpload, int32_t datePosted,
+                                     int32_t shouldDedup, int32_t tag, glintoUserCallback userCallback,
+                                     void *userData) noexcept {
   if (!env || !channel) return nullptr;
   int64_t length = NchannelGetLength(channel);
   if (length < 0 || length > kMaxLength) return nullptr;
 
-  glinto::client::RequestPtr request = new_request(
-      env, autoUpload ? Endpoint::autoUpload : Endpoint::upload, nullptr, HTTPREQUEST_METHOD_MULTIPART, tag);
+  glinto::client::RequestPtr request = new_request(env, autoUpload ? Endpoint::autoUpload : Endpoint::upload, nullptr,
+                                                   HTTPREQUEST_METHOD_MULTIPART, tag);
   if (!request) return nullptr;
   httprequest_setMinSpeed(request.get(), HTTPREQUEST_DEFAULT_LOW_SPEED_LIMIT,
                           async ? kAsyncLowSpeedTime : kSyncLowSpeedTime);
@@ -57,14 +56,14 @@ GLINTO_API httprequest *glintoUpload(glintoEnv *env, int32_t async, Nchannel *ch
 }
 
 GLINTO_API httprequest *glintoUploadFile(glintoEnv *env, int32_t async, const char *path, const char *name,
-                                         const char *title, const char *tags, int32_t safetyLevel,
-                                         int32_t contentType, int32_t hidden, int32_t privacy,
-                                         int32_t autoUpload, int32_t datePosted, int32_t shouldDedup,
-                                         int32_t tag, glintoUserCallback userCallback, void *userData) noexcept {
+                                         const char *title, const char *tags, int32_t safetyLevel, int32_t contentType,
+                                         int32_t hidden, int32_t privacy, int32_t autoUpload, int32_t datePosted,
+                                         int32_t shouldDedup, int32_t tag, glintoUserCallback userCallback,
+                                         void *userData) noexcept {
   Nchannel *channel = open_file_channel(path);
   if (!channel) return nullptr;
-  httprequest *request = glintoUpload(env, async, channel, name, title, tags, safetyLevel, contentType, hidden,
-                                      privacy, autoUpload, datePosted, shouldDedup, tag, userCallback, userData);
+  httprequest *request = glintoUpload(env, async, channel, name, title, tags, safetyLevel, contentType, hidden, privacy,
+                                      autoUpload, datePosted, shouldDedup, tag, userCallback, userData);
   if (!request) NchannelRelease(channel);
   return request;
 }

@@ -56,8 +56,7 @@ GLINTO_API httprequest *glintoResumableUploadTransfer(glintoEnv *env, Nchannel *
   int64_t first = rangeStart;
   int64_t last = first + length - 1;
   if (!add_header(request.get(), "Content-Length: %" PRId64, length) ||
-      !add_header(request.get(), "Content-Type: binary/octet-stream") ||
-      !add_header(request.get(), "Expect:") ||
+      !add_header(request.get(), "Content-Type: binary/octet-stream") || !add_header(request.get(), "Expect:") ||
       !add_header(request.get(), "Content-Range: %" PRId64 "-%" PRId64 "/%" PRId32, first, last, totalSize))
     return nullptr;
   if (urlparams_add(httprequest_getParams(request.get()), "id", id) != 0) return nullptr;
@@ -67,9 +66,8 @@ GLINTO_API httprequest *glintoResumableUploadTransfer(glintoEnv *env, Nchannel *
 }
 
 GLINTO_API httprequest *glintoResumableUploadTransferFile(glintoEnv *env, const char *path, const char *url,
-                                                          const char *id, int32_t offset, int32_t length,
-                                                          int32_t tag, glintoUserCallback userCallback,
-                                                          void *userData) noexcept {
+                                                          const char *id, int32_t offset, int32_t length, int32_t tag,
+                                                          glintoUserCallback userCallback, void *userData) noexcept {
   if (!path || !env || !id || !url) return nullptr;
   int fd = ::open(path, O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
@@ -105,8 +103,8 @@ GLINTO_API httprequest *glintoResumableUploadTransferFile(glintoEnv *env, const 
   }
   NchannelSetLength(channel, rangeLength);
   NchannelSetAutoRelease(channel, 1);
-  httprequest *request = glintoResumableUploadTransfer(env, channel, url, id, offset, static_cast<int32_t>(size),
-                                                       tag, userCallback, userData);
+  httprequest *request = glintoResumableUploadTransfer(env, channel, url, id, offset, static_cast<int32_t>(size), tag,
+                                                       userCallback, userData);
   if (!request) NchannelRelease(channel);
   return request;
 }

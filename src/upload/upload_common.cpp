@@ -35,7 +35,7 @@ glinto::client::RequestPtr new_request(glintoEnv *env, Endpoint endpoint, const 
   glinto::client::RequestPtr request;
   try {
     glinto::MutexLock lock(env->mutex);
-    const char *base = endpoint == Endpoint::autoUpload ? env->autoUploadEndpoint.get()
+    const char *base = endpoint == Endpoint::autoUpload  ? env->autoUploadEndpoint.get()
                        : endpoint == Endpoint::resumable ? env->resumableUploadEndpoint.get()
                                                          : env->uploadEndpoint.get();
     if (!base) return nullptr;

@@ -41,8 +41,12 @@ using ApiActivityTest = ApiTest;
 
 TEST_F(ApiActivityTest, FeedsSendPagingAsGiven) {
   const ApiRow rows[] = {
-      {"contacts' activity, page 0 unclamped", GLINTO_CALL(glintoActivityContactsPhotos, 0, 10),
-       "glinto.activity.getContactsPhotos", {{"per_page", "10"}, {"page", "0"}, {"extras", kExtras}}, Wire::get, 15,
+      {"contacts' activity, page 0 unclamped",
+       GLINTO_CALL(glintoActivityContactsPhotos, 0, 10),
+       "glinto.activity.getContactsPhotos",
+       {{"per_page", "10"}, {"page", "0"}, {"extras", kExtras}},
+       Wire::get,
+       15,
        [](const json_t *reply) {
          glintoActivityComposite *composite = glintoGetActivityComposite(reply);
          ASSERT_NE(composite, nullptr);
@@ -56,14 +60,22 @@ TEST_F(ApiActivityTest, FeedsSendPagingAsGiven) {
          EXPECT_GT(glintoPhotoList_length(glintoActivityComposite_getPhotoList(composite)), 3);
          glintoActivityComposite_release(composite);
        }},
-      {"notifications, every event", GLINTO_CALL(glintoActivityRecentByType, 1, 20, 0), "glinto.activity.recentByType",
-       {{"per_page", "20"}, {"page", "1"}, {"extras", kNotificationExtras}, {"per_object", "0"}}, Wire::get, 15,
-       notifications(0)},
-      {"notifications, one event each", GLINTO_CALL(glintoActivityRecentByType, 1, 20, 1),
+      {"notifications, every event",
+       GLINTO_CALL(glintoActivityRecentByType, 1, 20, 0),
        "glinto.activity.recentByType",
-       {{"per_page", "20"}, {"page", "1"}, {"extras", kNotificationExtras}, {"per_object", "1"}}, Wire::get, 15,
+       {{"per_page", "20"}, {"page", "1"}, {"extras", kNotificationExtras}, {"per_object", "0"}},
+       Wire::get,
+       15,
+       notifications(0)},
+      {"notifications, one event each",
+       GLINTO_CALL(glintoActivityRecentByType, 1, 20, 1),
+       "glinto.activity.recentByType",
+       {{"per_page", "20"}, {"page", "1"}, {"extras", kNotificationExtras}, {"per_object", "1"}},
+       Wire::get,
+       15,
        notifications(1)},
-      {"notifications, negative per object as given", GLINTO_CALL(glintoActivityRecentByType, 0, -1, -3),
+      {"notifications, negative per object as given",
+       GLINTO_CALL(glintoActivityRecentByType, 0, -1, -3),
        "glinto.activity.recentByType",
        {{"per_page", "-1"}, {"page", "0"}, {"extras", kNotificationExtras}, {"per_object", "-3"}}},
   };

@@ -46,9 +46,9 @@
 
 // A builder call with everything but the environment, callback and user data bound:
 // GLINTO_CALL(glintoSearch, "fox", 1, 10).
-#define GLINTO_CALL(builder, ...)                                                 \
+#define GLINTO_CALL(builder, ...)                                                               \
   ::glinto::test::Builder([=](glintoEnv *env_, glintoUserCallback callback_, void *userData_) { \
-    return builder(env_ __VA_OPT__(, ) __VA_ARGS__, callback_, userData_);        \
+    return builder(env_ __VA_OPT__(, ) __VA_ARGS__, callback_, userData_);                      \
   })
 
 namespace glinto::test {
@@ -71,7 +71,7 @@ inline constexpr const char *kBob = "10000002@N01";
 inline constexpr const char *kCarol = "10000003@N01";
 inline constexpr const char *kDave = "10000004@N01";
 inline constexpr const char *kErin = "10000005@N01";
-inline constexpr const char *kStreet = "20000001@N02";  // public, rules; carol admin, alice and bob members
+inline constexpr const char *kStreet = "20000001@N02";       // public, rules; carol admin, alice and bob members
 inline constexpr const char *kFamily = "72157000000000002";  // alice's: 5005 public, 5010 family only
 
 // A table row's check of the parsed reply.
@@ -347,8 +347,7 @@ class ApiTest : public ::testing::Test {
       std::string name = k ? k : "", value = v ? v : "";
       sent.all.emplace_back(name, value);
       if (name == "method") sent.method = value;
-      if (name == "method" || name == "format" || name == "nojsoncallback" || name.rfind("oauth_", 0) == 0)
-        continue;
+      if (name == "method" || name == "format" || name == "nojsoncallback" || name.rfind("oauth_", 0) == 0) continue;
       sent.params.emplace_back(std::move(name), std::move(value));
     }
     sent.http = member(entry, "method");

@@ -44,46 +44,85 @@ TEST_F(ApiPhotosTest, EachBuilderSendsItsParametersInOrder) {
   static const char *const views[] = {"5014", "5015"};
   // Rows change the service's photos, so their order matters: deletion comes last.
   const ApiRow rows[] = {
-      {"info", GLINTO_CALL(glintoPhotoGetInfo, "5001", nullptr, nullptr, nullptr), "glinto.photos.getInfo",
-       {{"photo_id", "5001"}, {"extras", kInfoExtras}}, Wire::get, 15, photo("5001")},
-      {"meta", GLINTO_CALL(glintoSetPhotoMeta, "5001", "New title", "Seen from the bridge"), "glinto.photos.setMeta",
-       {{"photo_id", "5001"}, {"title", "New title"}, {"description", "Seen from the bridge"}}, Wire::get, 15,
+      {"info",
+       GLINTO_CALL(glintoPhotoGetInfo, "5001", nullptr, nullptr, nullptr),
+       "glinto.photos.getInfo",
+       {{"photo_id", "5001"}, {"extras", kInfoExtras}},
+       Wire::get,
+       15,
+       photo("5001")},
+      {"meta",
+       GLINTO_CALL(glintoSetPhotoMeta, "5001", "New title", "Seen from the bridge"),
+       "glinto.photos.setMeta",
+       {{"photo_id", "5001"}, {"title", "New title"}, {"description", "Seen from the bridge"}},
+       Wire::get,
+       15,
        photo("5001", "New title")},
-      {"perms of two photos", GLINTO_CALL(glintoSetPhotoPerms, "5002,5003", 1, 0, 7, -1, 2), "glinto.photos.setPerms",
-       {{"photo_ids", "5002,5003"}, {"is_friend", "0"}, {"is_family", "1"}, {"is_public", "1"},
-        {"perm_addmeta", "2"}},
-       Wire::get, 16},
-      {"perms of one photo", GLINTO_CALL(glintoSetPhotoPerms, "5004", 0, 1, 0, 1, -1), "glinto.photos.setPerms",
+      {"perms of two photos",
+       GLINTO_CALL(glintoSetPhotoPerms, "5002,5003", 1, 0, 7, -1, 2),
+       "glinto.photos.setPerms",
+       {{"photo_ids", "5002,5003"}, {"is_friend", "0"}, {"is_family", "1"}, {"is_public", "1"}, {"perm_addmeta", "2"}},
+       Wire::get,
+       16},
+      {"perms of one photo",
+       GLINTO_CALL(glintoSetPhotoPerms, "5004", 0, 1, 0, 1, -1),
+       "glinto.photos.setPerms",
        {{"photo_ids", "5004"}, {"is_friend", "1"}, {"is_family", "0"}, {"is_public", "0"}, {"perm_comment", "1"}},
-       Wire::get, 15},
-      {"safety level", GLINTO_CALL(glintoSetPhotoSafetyLevel, "5005", 2, 3), "glinto.photos.setSafetyLevel",
-       {{"hidden", "1"}, {"photo_id", "5005"}, {"safety_level", "2"}}, Wire::form_post},
-      {"location, bare", GLINTO_CALL(glintoSetPhotoLocation, "5006", 1.5, -2.25, 11, nullptr, nullptr),
-       "glinto.photos.geo.setLocation",
-       {{"accuracy", "11"}, {"lat", "1.500000"}, {"lon", "-2.250000"}, {"photo_id", "5006"}}, Wire::form_post},
-      {"location at a venue", GLINTO_CALL(glintoSetPhotoLocation, "5007", 59.317756, 18.085485, 16, kFotografiska,
-                                          "906057"),
-       "glinto.photos.geo.setLocation",
-       {{"accuracy", "16"}, {"foursquare_id", kFotografiska}, {"lat", "59.317756"}, {"lon", "18.085485"},
-        {"photo_id", "5007"}, {"woe_id", "906057"}},
+       Wire::get,
+       15},
+      {"safety level",
+       GLINTO_CALL(glintoSetPhotoSafetyLevel, "5005", 2, 3),
+       "glinto.photos.setSafetyLevel",
+       {{"hidden", "1"}, {"photo_id", "5005"}, {"safety_level", "2"}},
        Wire::form_post},
-      {"corrected location", GLINTO_CALL(glintoSetCorrectPhotoLocation, "5007", "jVrpaC1ZUbOa2Bxw", nullptr, kSkansen),
+      {"location, bare",
+       GLINTO_CALL(glintoSetPhotoLocation, "5006", 1.5, -2.25, 11, nullptr, nullptr),
+       "glinto.photos.geo.setLocation",
+       {{"accuracy", "11"}, {"lat", "1.500000"}, {"lon", "-2.250000"}, {"photo_id", "5006"}},
+       Wire::form_post},
+      {"location at a venue",
+       GLINTO_CALL(glintoSetPhotoLocation, "5007", 59.317756, 18.085485, 16, kFotografiska, "906057"),
+       "glinto.photos.geo.setLocation",
+       {{"accuracy", "16"},
+        {"foursquare_id", kFotografiska},
+        {"lat", "59.317756"},
+        {"lon", "18.085485"},
+        {"photo_id", "5007"},
+        {"woe_id", "906057"}},
+       Wire::form_post},
+      {"corrected location",
+       GLINTO_CALL(glintoSetCorrectPhotoLocation, "5007", "jVrpaC1ZUbOa2Bxw", nullptr, kSkansen),
        "glinto.photos.geo.correctLocation",
-       {{"foursquare_id", kSkansen}, {"photo_id", "5007"}, {"place_id", "jVrpaC1ZUbOa2Bxw"}}, Wire::form_post},
-      {"location removed", GLINTO_CALL(glintoSetRemovePhotoLocation, "5007"), "glinto.photos.geo.removeLocation",
-       {{"photo_id", "5007"}}, Wire::form_post},
+       {{"foursquare_id", kSkansen}, {"photo_id", "5007"}, {"place_id", "jVrpaC1ZUbOa2Bxw"}},
+       Wire::form_post},
+      {"location removed",
+       GLINTO_CALL(glintoSetRemovePhotoLocation, "5007"),
+       "glinto.photos.geo.removeLocation",
+       {{"photo_id", "5007"}},
+       Wire::form_post},
       {"flag", GLINTO_CALL(glintoSetFlagPhoto, "5014"), "glinto.moderation.flagPhoto", {{"photo_id", "5014"}}},
-      {"tags as typed", GLINTO_CALL(glintoPhotoAddTags, "5001", "ferry \"big sky\""), "glinto.photos.addTags",
-       {{"photo_id", "5001"}, {"tags", "ferry \"big sky\""}, {"get_creator_info", "1"}}, Wire::get, 15,
+      {"tags as typed",
+       GLINTO_CALL(glintoPhotoAddTags, "5001", "ferry \"big sky\""),
+       "glinto.photos.addTags",
+       {{"photo_id", "5001"}, {"tags", "ferry \"big sky\""}, {"get_creator_info", "1"}},
+       Wire::get,
+       15,
        [](const json_t *reply) {
          std::vector<std::string> tags = raw_tags(reply);
          EXPECT_NE(std::find(tags.begin(), tags.end(), "big sky"), tags.end());
          EXPECT_NE(std::find(tags.begin(), tags.end(), "ferry"), tags.end());
        }},
-      {"views", GLINTO_CALL(glintoPhotoAddViews, views, 2), "glinto.photos.addView",
-       {{"views", R"([{"photo_id":"5014","path":""},{"photo_id":"5015","path":""}])"}}, Wire::form_post},
-      {"contexts", GLINTO_CALL(glintoGetPhotoAllContexts, "5001"), "glinto.photos.getAllContexts",
-       {{"photo_id", "5001"}}, Wire::get, 15,
+      {"views",
+       GLINTO_CALL(glintoPhotoAddViews, views, 2),
+       "glinto.photos.addView",
+       {{"views", R"([{"photo_id":"5014","path":""},{"photo_id":"5015","path":""}])"}},
+       Wire::form_post},
+      {"contexts",
+       GLINTO_CALL(glintoGetPhotoAllContexts, "5001"),
+       "glinto.photos.getAllContexts",
+       {{"photo_id", "5001"}},
+       Wire::get,
+       15,
        [](const json_t *reply) {
          glintoPhotoContext *context = glintoGetPhotoContext(reply);
          ASSERT_NE(context, nullptr);
@@ -93,8 +132,12 @@ TEST_F(ApiPhotosTest, EachBuilderSendsItsParametersInOrder) {
          EXPECT_EQ(glintoGroupList_length(glintoPhotoContext_getGroupList(context)), 1);
          glintoPhotoContext_release(context);
        }},
-      {"EXIF", GLINTO_CALL(glintoGetPhotoExif, "5001"), "glinto.photos.getExif",
-       {{"photo_id", "5001"}, {"exif_level", "1"}}, Wire::get, 15,
+      {"EXIF",
+       GLINTO_CALL(glintoGetPhotoExif, "5001"),
+       "glinto.photos.getExif",
+       {{"photo_id", "5001"}, {"exif_level", "1"}},
+       Wire::get,
+       15,
        [](const json_t *reply) {
          glintoPhotoExifList *exif = glintoGetPhotoExifList(reply);
          ASSERT_GT(glintoPhotoExifList_length(exif), 1);
@@ -106,14 +149,22 @@ TEST_F(ApiPhotosTest, EachBuilderSendsItsParametersInOrder) {
          EXPECT_TRUE(model);
          glintoPhotoExifList_release(exif);
        }},
-      {"a photo's tags", GLINTO_CALL(glintoGetPhotoTagList, "5001"), "glinto.tags.getListPhoto",
-       {{"photo_id", "5001"}}, Wire::get, 15,
+      {"a photo's tags",
+       GLINTO_CALL(glintoGetPhotoTagList, "5001"),
+       "glinto.tags.getListPhoto",
+       {{"photo_id", "5001"}},
+       Wire::get,
+       15,
        [](const json_t *reply) {
          std::vector<std::string> tags = raw_tags(reply);
          EXPECT_NE(std::find(tags.begin(), tags.end(), "stockholm"), tags.end());
        }},
-      {"one's own tags", GLINTO_CALL(glintoGetUserTagList, nullptr), "glinto.tags.getListUser", {{"only_raw", "1"}},
-       Wire::get, 15,
+      {"one's own tags",
+       GLINTO_CALL(glintoGetUserTagList, nullptr),
+       "glinto.tags.getListUser",
+       {{"only_raw", "1"}},
+       Wire::get,
+       15,
        [](const json_t *reply) {
          NArray *tags = glintoParseTagContentList(reply);
          bool city = false;
@@ -124,10 +175,16 @@ TEST_F(ApiPhotosTest, EachBuilderSendsItsParametersInOrder) {
          EXPECT_TRUE(city);
          NArray_release(tags);
        }},
-      {"a member's tags", GLINTO_CALL(glintoGetUserTagList, "10000002@N01"), "glinto.tags.getListUser",
+      {"a member's tags",
+       GLINTO_CALL(glintoGetUserTagList, "10000002@N01"),
+       "glinto.tags.getListUser",
        {{"user_id", "10000002@N01"}, {"only_raw", "1"}}},
-      {"deletion of three", GLINTO_CALL(glintoDeletePhotos, "5010,5011,5012"), "glinto.photos.delete",
-       {{"photo_ids", "5010,5011,5012"}}, Wire::get, 16},
+      {"deletion of three",
+       GLINTO_CALL(glintoDeletePhotos, "5010,5011,5012"),
+       "glinto.photos.delete",
+       {{"photo_ids", "5010,5011,5012"}},
+       Wire::get,
+       16},
   };
   for (const ApiRow &row : rows) expect_row(row);
 
@@ -192,8 +249,8 @@ TEST_F(ApiPhotosTest, TagsAddedCanBeRemovedByTheirId) {
   }
   glintoTagList_release(tags);
   ASSERT_FALSE(id.empty());
-  expect_row({"tag removal", GLINTO_CALL(glintoPhotoRemoveTag, id.c_str()), "glinto.photos.removeTag",
-              {{"tag_id", id}}});
+  expect_row(
+      {"tag removal", GLINTO_CALL(glintoPhotoRemoveTag, id.c_str()), "glinto.photos.removeTag", {{"tag_id", id}}});
   Sent after = run(GLINTO_CALL(glintoGetPhotoTagList, "5002"));
   std::vector<std::string> left = raw_tags(after.reply.get());
   EXPECT_EQ(std::find(left.begin(), left.end(), "lantern"), left.end());
@@ -205,8 +262,13 @@ TEST_F(ApiPhotosTest, VideoStreamsNeedTheVideosSecret) {
   ASSERT_NE(video, nullptr);
   const std::string secret = glintoPhoto_getSecret(video);
   glintoPhoto_release(video);
-  expect_row({"streams", GLINTO_CALL(glintoVideoGetStreamInfo, "5008", secret.c_str()), "glinto.video.getStreamInfo",
-              {{"photo_id", "5008"}, {"secret", secret}}, Wire::get, 15, [](const json_t *reply) {
+  expect_row({"streams",
+              GLINTO_CALL(glintoVideoGetStreamInfo, "5008", secret.c_str()),
+              "glinto.video.getStreamInfo",
+              {{"photo_id", "5008"}, {"secret", secret}},
+              Wire::get,
+              15,
+              [](const json_t *reply) {
                 glintoVideoStreamList *streams = glintoGetVideoStreamList(reply);
                 ASSERT_GT(glintoVideoStreamList_length(streams), 0);
                 EXPECT_NE(glintoVideoStream_getUrl(glintoVideoStreamList_get(streams, 0)), nullptr);

@@ -186,8 +186,10 @@ TEST_F(ReflectionTest, MethodListOfTheServiceAndOneInfoCallPerMethod) {
     json_array_foreach(json_object_get(entry, "params"), j, pair) {
       const std::string k = json_string_value(json_array_get(pair, 0));
       const std::string v = json_string_value(json_array_get(pair, 1));
-      if (k == "method") method = v;
-      else if (k == "method_name") methodName = v;
+      if (k == "method")
+        method = v;
+      else if (k == "method_name")
+        methodName = v;
       if (k != "method" && k != "format" && k != "nojsoncallback" && k.rfind("oauth_", 0) != 0) ++own;
     }
     if (method == "glinto.reflection.getMethods") {

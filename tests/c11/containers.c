@@ -25,9 +25,7 @@ static void array_owning_texts(void) {
   CHECK(NArray_release(a) == 0 && released == 1);
 }
 
-static int by_text(const void *x, const void *y) {
-  return strcmp(*(const char *const *)x, *(const char *const *)y);
-}
+static int by_text(const void *x, const void *y) { return strcmp(*(const char *const *)x, *(const char *const *)y); }
 
 static void queue_orders(void) {
   static char one[] = "1", two[] = "2", three[] = "3";

@@ -22,11 +22,12 @@ static void groups(void) {
   CHECK(strcmp(glintoGroup_getThrottleMode(a), "day") == 0 && glintoGroup_getThrottleCount(a) == 6);
   CHECK(glintoGroup_getIsAdmin(a) == -1 && glintoGroup_getIsAdmin(NULL) == -1);
 
-  json_t *info = parse("{\"group\": {\"id\": \"g@N02\", \"name\": {\"_content\": \"Other\"},"
-                       " \"rules\": {\"_content\": \"Be kind\"}, \"is_admin\": 1,"
-                       " \"roles\": {\"admin\": \"A\", \"member\": \"M\", \"moderator\": \"O\"}}}");
+  json_t *info = parse(
+      "{\"group\": {\"id\": \"g@N02\", \"name\": {\"_content\": \"Other\"},"
+      " \"rules\": {\"_content\": \"Be kind\"}, \"is_admin\": 1,"
+      " \"roles\": {\"admin\": \"A\", \"member\": \"M\", \"moderator\": \"O\"}}}");
   glintoGroup *b = glintoGetGroup(info);
-  json_decref(info);  /* the group keeps copies */
+  json_decref(info); /* the group keeps copies */
   CHECK(b != NULL && glintoGroup_merge(a, b) == 0);
   CHECK(strcmp(glintoGroup_getName(a), "Name") == 0 && strcmp(glintoGroup_getRules(a), "Be kind") == 0);
   CHECK(glintoGroup_getIsAdmin(a) == 1 && strcmp(glintoGroup_getModeratorRole(a), "O") == 0);
@@ -41,9 +42,10 @@ static void groups(void) {
 }
 
 static void photosets_and_galleries(void) {
-  json_t *reply = parse("{\"photosets\": {\"photoset\": [{\"id\": \"72157\", \"primary\": \"5002\","
-                        " \"secret\": \"ab\", \"server\": \"15529\", \"farm\": 4, \"count_photo\": \"12\","
-                        " \"owner\": \"o@N01\", \"ownername\": \"alice\", \"auto_upload\": 1}]}}");
+  json_t *reply = parse(
+      "{\"photosets\": {\"photoset\": [{\"id\": \"72157\", \"primary\": \"5002\","
+      " \"secret\": \"ab\", \"server\": \"15529\", \"farm\": 4, \"count_photo\": \"12\","
+      " \"owner\": \"o@N01\", \"ownername\": \"alice\", \"auto_upload\": 1}]}}");
   glintoPhotoSetList *sets = glintoParsePhotoSetList(reply);
   json_decref(reply);
   CHECK(glintoPhotoSetList_length(sets) == 1);
@@ -63,9 +65,10 @@ static void photosets_and_galleries(void) {
 }
 
 static void feeds_and_notifications(void) {
-  json_t *feed = parse("{\"photos\": {\"photo\": [{\"owner\": \"o@N01\", \"ownername\": \"erin\", \"count\": 1,"
-                       " \"recommended\": true, \"time\": 1587686433, \"photos\": [{\"id\": \"5038\","
-                       " \"secret\": \"s\", \"server\": \"1\", \"farm\": 2, \"dateupload\": 1587686433}]}]}}");
+  json_t *feed = parse(
+      "{\"photos\": {\"photo\": [{\"owner\": \"o@N01\", \"ownername\": \"erin\", \"count\": 1,"
+      " \"recommended\": true, \"time\": 1587686433, \"photos\": [{\"id\": \"5038\","
+      " \"secret\": \"s\", \"server\": \"1\", \"farm\": 2, \"dateupload\": 1587686433}]}]}}");
   glintoActivityComposite *c = glintoGetActivityComposite(feed);
   json_decref(feed);
   CHECK(c != NULL);
@@ -76,10 +79,11 @@ static void feeds_and_notifications(void) {
   CHECK(glintoPhotoList_length(glintoActivityComposite_getPhotoList(c)) == 1);
   CHECK(glintoActivityComposite_release(c) == 0);
 
-  json_t *items = parse("{\"items\": {\"item\": [{\"type\": \"photo\", \"id\": \"1\", \"secret\": \"s\","
-                        " \"server\": \"2\", \"farm\": 3, \"activity\": {\"event\": ["
-                        "{\"type\": \"group_invite\", \"user\": \"u\", \"username\": \"dave\", \"group_id\": \"g1\"},"
-                        "{\"type\": \"group_invite\", \"user\": \"v\", \"username\": \"carol\", \"group_id\": \"g2\"}]}}]}}");
+  json_t *items = parse(
+      "{\"items\": {\"item\": [{\"type\": \"photo\", \"id\": \"1\", \"secret\": \"s\","
+      " \"server\": \"2\", \"farm\": 3, \"activity\": {\"event\": ["
+      "{\"type\": \"group_invite\", \"user\": \"u\", \"username\": \"dave\", \"group_id\": \"g1\"},"
+      "{\"type\": \"group_invite\", \"user\": \"v\", \"username\": \"carol\", \"group_id\": \"g2\"}]}}]}}");
   GlintoNotificationList *list = glintoGetNotificationList(items);
   json_decref(items);
   CHECK(GlintoNotificationList_length(list) == 2);
@@ -94,12 +98,14 @@ static void feeds_and_notifications(void) {
 }
 
 static void photo_context(void) {
-  json_t *reply = parse("{\"set\": [{\"id\": \"72157\", \"title\": \"Winter\"}],"
-                        " \"pool\": [{\"id\": \"g@N02\", \"title\": \"Pool\", \"members\": 2}]}");
+  json_t *reply = parse(
+      "{\"set\": [{\"id\": \"72157\", \"title\": \"Winter\"}],"
+      " \"pool\": [{\"id\": \"g@N02\", \"title\": \"Pool\", \"members\": 2}]}");
   glintoPhotoContext *ctx = glintoGetPhotoContext(reply);
   json_decref(reply);
   CHECK(ctx != NULL);
-  CHECK(strcmp(glintoPhotoSet_getTitle(glintoPhotoSetList_get(glintoPhotoContext_getPhotoSetList(ctx), 0)), "Winter") == 0);
+  CHECK(strcmp(glintoPhotoSet_getTitle(glintoPhotoSetList_get(glintoPhotoContext_getPhotoSetList(ctx), 0)), "Winter") ==
+        0);
   CHECK(glintoGroup_getMembersCount(glintoGroupList_get(glintoPhotoContext_getGroupList(ctx), 0)) == 2);
   CHECK(glintoPhotoContext_release(ctx) == 0);
 }

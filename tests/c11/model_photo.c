@@ -35,8 +35,8 @@ static void photos(void) {
   glintoPhoto *p = glintoPhotoList_get(list, 0);
   CHECK(strcmp(glintoPhoto_getTitle(p), "Fox") == 0 && glintoPhoto_getFarm(p) == 5);
   CHECK(glintoPhoto_getAvailableSizes(p) == 3849 && glintoPhoto_getWidth(p) == 1024);
-  CHECK(glintoPhoto_getResolutionInfo(p) == (GLINTO_SIZE_LARGE_1600 | GLINTO_SIZE_LARGE | GLINTO_SIZE_MEDIUM |
-                                             GLINTO_SIZE_THUMBNAIL));
+  CHECK(glintoPhoto_getResolutionInfo(p) ==
+        (GLINTO_SIZE_LARGE_1600 | GLINTO_SIZE_LARGE | GLINTO_SIZE_MEDIUM | GLINTO_SIZE_THUMBNAIL));
   CHECK(strcmp(glintoPerson_getUserName(glintoPhoto_getOwner(p)), "alice") == 0);
 
   CHECK(url_is(p, 640, GLINTO_STATIC_HOST_DEFAULT "5/1234/99_ab_z.jpg"));
@@ -61,8 +61,9 @@ static void photos(void) {
 }
 
 static void annotations(void) {
-  json_t *reply = parse("{\"comments\": {\"comment\": [{\"id\": \"c1\", \"_content\": \"Nice\", \"author\": \"d@N01\","
-                        " \"authorname\": \"dave\", \"datecreate\": \"1578459105\"}]}}");
+  json_t *reply = parse(
+      "{\"comments\": {\"comment\": [{\"id\": \"c1\", \"_content\": \"Nice\", \"author\": \"d@N01\","
+      " \"authorname\": \"dave\", \"datecreate\": \"1578459105\"}]}}");
   GlintoCommentList *comments = glintoGetCommentList(reply);
   json_decref(reply);
   CHECK(GlintoCommentList_length(comments) == 1);

@@ -23,9 +23,10 @@ static void json_fields(void) {
 }
 
 static void persons(void) {
-  json_t *reply = parse("{\"people\": {\"total\": \"2\", \"perpage\": 10, \"person\": ["
-                        "{\"nsid\": \"1@N01\", \"username\": {\"_content\": \"alder\"}, \"ispro\": \"1\"},"
-                        "{\"id\": \"2@N01\", \"realname\": \"Birch\"}]}}");
+  json_t *reply = parse(
+      "{\"people\": {\"total\": \"2\", \"perpage\": 10, \"person\": ["
+      "{\"nsid\": \"1@N01\", \"username\": {\"_content\": \"alder\"}, \"ispro\": \"1\"},"
+      "{\"id\": \"2@N01\", \"realname\": \"Birch\"}]}}");
   glintoPersonList *list = glintoParsePersonList(reply);
   glintoCursor *cursor = glintoGetCursorInfo(reply, 15);
   json_decref(reply); /* the model holds copies */

@@ -24,8 +24,8 @@ int main(void) {
   char hex[NDIGEST_MD5_HEX_SIZE];
   CHECK(checksum("abc", 3, hex) && strcmp(hex, "900150983cd24fb0d6963f7d28e17f72") == 0);
   /* A JPEG: only "abc" between the scan header and the end of image counts. */
-  static const unsigned char jpeg[] = {0xFF, 0xD8, 0xFF, 0xFE, 0x00, 0x03, 'x', 0xFF, 0xDA, 0x00, 0x02,
-                                       'a',  'b',  'c',  0xFF, 0xD9, 'z'};
+  static const unsigned char jpeg[] = {0xFF, 0xD8, 0xFF, 0xFE, 0x00, 0x03, 'x',  0xFF, 0xDA,
+                                       0x00, 0x02, 'a',  'b',  'c',  0xFF, 0xD9, 'z'};
   CHECK(checksum(jpeg, sizeof jpeg, hex) && strcmp(hex, "900150983cd24fb0d6963f7d28e17f72") == 0);
   CHECK(!checksum(jpeg, sizeof jpeg - 2, hex));
   CHECK(glintoUploadComputeFileChecksum("/nonexistent/file.jpg", NULL) == 0);

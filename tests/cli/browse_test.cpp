@@ -42,8 +42,8 @@ TEST_F(CliBrowse, TablesFromTheModel) {
        {"Photo:       5038", "Title:       Winter bridge", "Owner:       erin (Erin Walsh, 10000005@N01)",
         "Taken:       2020-04-22 23:05:52", "Views:       378", "Comments:    2", "Tags:        street bw dublin",
         "Image:       https://"}},
-      {{"person", "10000001@N01"}, {"NSID:         10000001@N01", "User name:    alice", "Real name:    Alice Lindqvist",
-                                    "Photos:       9"}},
+      {{"person", "10000001@N01"},
+       {"NSID:         10000001@N01", "User name:    alice", "Real name:    Alice Lindqvist", "Photos:       9"}},
       {{"photos", "10000002@N01", "--per-page", "2"}, {"bob", "page 1 of 4, 7 photos"}},
       {{"sets", "10000001@N01"}, {"ID", "PHOTOS", "72157000000000001  Stockholm Winter", "3 photosets"}},
       {{"set", "72157000000000001"}, {"5001  Winter tram", "alice", "4 photos"}},
@@ -60,9 +60,13 @@ TEST_F(CliBrowse, TablesFromTheModel) {
 }
 
 TEST_F(CliBrowse, JsonRepliesParse) {
-  const std::vector<std::vector<std::string>> commands = {
-      {"search", "winter"}, {"photo", "5038"}, {"person", "10000001@N01"}, {"sets", "10000001@N01"},
-      {"comments", "5038"}, {"photos", "10000002@N01"}, {"call", "glinto.photos.search", "text=winter"}};
+  const std::vector<std::vector<std::string>> commands = {{"search", "winter"},
+                                                          {"photo", "5038"},
+                                                          {"person", "10000001@N01"},
+                                                          {"sets", "10000001@N01"},
+                                                          {"comments", "5038"},
+                                                          {"photos", "10000002@N01"},
+                                                          {"call", "glinto.photos.search", "text=winter"}};
   for (auto args : commands) {
     args.push_back("--json");
     Result r = user.run(args);
@@ -76,8 +80,9 @@ TEST_F(CliBrowse, JsonRepliesParse) {
 TEST_F(CliBrowse, CallShowsStatusCodeTelemetryAndReply) {
   Result r = user.run({"call", "glinto.photos.search", "text=winter bridge", "per_page=2"});
   ASSERT_EQ(r.status, 0) << r.err;
-  expect_in_order(r.out, {"method:   glinto.photos.search", "status:   ok, HTTP 200", "time:     ", "received: ",
-                          "reply:\n{\n  \"photos\": {", "\"stat\": \"ok\""},
+  expect_in_order(r.out,
+                  {"method:   glinto.photos.search", "status:   ok, HTTP 200",
+                   "time:     ", "received: ", "reply:\n{\n  \"photos\": {", "\"stat\": \"ok\""},
                   "call");
   // What the service received: the parameters, signed by the demo application.
   JsonPtr log = service.requests(0, "/services/rest/");
@@ -128,8 +133,8 @@ TEST_F(CliBrowse, ControlCharactersInTextsAreNotPrinted) {
   Result set = user.run({"call", "glinto.photos.setMeta", "photo_id=5001", "title=\x1b[2J\x1b[31mred\rtram\x07",
                          "description=two\nlines"});
   ASSERT_EQ(set.status, 0) << set.err;
-  for (const std::vector<std::string> &args : {std::vector<std::string>{"photo", "5001"},
-                                               std::vector<std::string>{"photos", "10000001@N01"}}) {
+  for (const std::vector<std::string> &args :
+       {std::vector<std::string>{"photo", "5001"}, std::vector<std::string>{"photos", "10000001@N01"}}) {
     Result r = user.run(args);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out.find_first_of("\x1b\r\x07"), std::string::npos) << r.out;

@@ -26,15 +26,14 @@ TEST(CliFailure, ServiceStoppedIsANetworkFailure) {
   std::string ca = user.file("ca.pem");
   ASSERT_TRUE(write_file(ca, read_file(service->ca_file())));
   service.reset();
-  for (std::vector<std::string> args : {std::vector<std::string>{"search", "winter"},
-                                        std::vector<std::string>{"call", "glinto.photos.search"},
-                                        std::vector<std::string>{"download", "5038"}}) {
+  for (std::vector<std::string> args :
+       {std::vector<std::string>{"search", "winter"}, std::vector<std::string>{"call", "glinto.photos.search"},
+        std::vector<std::string>{"download", "5038"}}) {
     args.insert(args.end(), {"--ca-bundle", ca});
     Result r = user.run(args);
     EXPECT_EQ(r.status, 3) << args[0] << ": " << r.err;
     ASSERT_EQ(r.err_lines().size(), 1u) << r.err;
-    EXPECT_NE(r.err.find("glinto: network failure with " + rest.substr(0, rest.find("/services"))),
-              std::string::npos)
+    EXPECT_NE(r.err.find("glinto: network failure with " + rest.substr(0, rest.find("/services"))), std::string::npos)
         << r.err;
     EXPECT_TRUE(r.out.empty()) << r.out;
   }
@@ -102,8 +101,8 @@ TEST(CliFailure, CtrlCCancelsTheTransferAndExitsCleanly) {
   // A download stalled half-way leaves no file behind, not even a partial one.
   JsonPtr stall(json_pack("{s:s, s:i, s:s}", "kind", "stall", "ms", 8000, "path", "/6/"));
   ASSERT_TRUE(service.arm_fault(stall.get()));
-  Result download =
-      interrupt(user, service, {"download", "5038", "-o", "bridge.jpg"}, "/6/", [&] { return partly_downloaded(user); });
+  Result download = interrupt(user, service, {"download", "5038", "-o", "bridge.jpg"}, "/6/",
+                              [&] { return partly_downloaded(user); });
   EXPECT_EQ(download.status, 130) << download.err;
   EXPECT_EQ(download.err.substr(download.err.find("glinto:")), "glinto: cancelled\n");
   EXPECT_EQ(read_file(user.file("bridge.jpg")), "");
@@ -118,14 +117,23 @@ TEST(CliFailure, CtrlCCancelsTheTransferAndExitsCleanly) {
 TEST(CliTour, RunsToTheEnd) {
   std::string tour = source_dir() + "/tools/tour.sh";
   GlintoUser user;
-  std::string command = "sh '" + tour + "' '" + std::string(GLINTO_BINARY_DIR) + "' >'" + user.file("tour.out") +
-                        "' 2>&1 </dev/null";
+  std::string command =
+      "sh '" + tour + "' '" + std::string(GLINTO_BINARY_DIR) + "' >'" + user.file("tour.out") + "' 2>&1 </dev/null";
   int status = std::system(command.c_str());
   std::string output = read_file(user.file("tour.out"));
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
-  const char *milestones[] = {"logged in as alice", "== 2.", "Winter bridge", "== 3.", "from the network",
-                              "from the disk cache", "not on the service yet", "already on the service",
-                              "in 6 ranges", "range 6 of 6", "== 8.", "Title:      Panorama",
+  const char *milestones[] = {"logged in as alice",
+                              "== 2.",
+                              "Winter bridge",
+                              "== 3.",
+                              "from the network",
+                              "from the disk cache",
+                              "not on the service yet",
+                              "already on the service",
+                              "in 6 ranges",
+                              "range 6 of 6",
+                              "== 8.",
+                              "Title:      Panorama",
                               "The local photo service is stopped."};
   size_t at = 0;
   for (const char *m : milestones) {

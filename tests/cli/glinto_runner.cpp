@@ -19,8 +19,8 @@ namespace {
 
 // Variables a run may inherit: the sanitizers' settings and the library path; nothing else
 // (no proxy variables, no user settings).
-const char *const kInherited[] = {"PATH", "LD_LIBRARY_PATH", "ASAN_OPTIONS", "UBSAN_OPTIONS", "TSAN_OPTIONS",
-                                  "LSAN_OPTIONS"};
+const char *const kInherited[] = {"PATH",          "LD_LIBRARY_PATH", "ASAN_OPTIONS",
+                                  "UBSAN_OPTIONS", "TSAN_OPTIONS",    "LSAN_OPTIONS"};
 
 }  // namespace
 
@@ -44,11 +44,18 @@ JsonPtr parse_json(const std::string &text) {
 }
 
 bool make_jpeg(const std::string &path, int width, int height, int seed) {
-  std::string script = "import sys; sys.path.insert(0, sys.argv[1]); import jpeg; "
-                       "open(sys.argv[2], 'wb').write(jpeg.encode(int(sys.argv[3]), int(sys.argv[4]), "
-                       "seed=int(sys.argv[5])))";
-  std::vector<std::string> argv = {"python3", "-c", script, source_dir() + "/tools/photoservice", path,
-                                   std::to_string(width), std::to_string(height), std::to_string(seed)};
+  std::string script =
+      "import sys; sys.path.insert(0, sys.argv[1]); import jpeg; "
+      "open(sys.argv[2], 'wb').write(jpeg.encode(int(sys.argv[3]), int(sys.argv[4]), "
+      "seed=int(sys.argv[5])))";
+  std::vector<std::string> argv = {"python3",
+                                   "-c",
+                                   script,
+                                   source_dir() + "/tools/photoservice",
+                                   path,
+                                   std::to_string(width),
+                                   std::to_string(height),
+                                   std::to_string(seed)};
   std::vector<char *> args;
   for (auto &a : argv) args.push_back(a.data());
   args.push_back(nullptr);
@@ -68,11 +75,11 @@ GlintoUser::GlintoUser() {
 
 void GlintoUser::configure(const PhotoService &service) {
   std::string text = "api = " + service.url("rest") + "\nupload-url = " + service.url("upload") +
-                     "\nauto-upload-url = " + service.url("auto_upload") + "\nresumable-url = " +
-                     service.url("resumable_upload") + "\nstatic-host = " + service.url("static") +
-                     "\nlogin-host = " + service.login_host() + "\nsecure-host = " + service.secure_host() +
-                     "\nca-bundle = " + service.ca_file() + "\nkey = " + service.consumer().key +
-                     "\nsecret = " + service.consumer().secret + "\n";
+                     "\nauto-upload-url = " + service.url("auto_upload") +
+                     "\nresumable-url = " + service.url("resumable_upload") +
+                     "\nstatic-host = " + service.url("static") + "\nlogin-host = " + service.login_host() +
+                     "\nsecure-host = " + service.secure_host() + "\nca-bundle = " + service.ca_file() +
+                     "\nkey = " + service.consumer().key + "\nsecret = " + service.consumer().secret + "\n";
   home_.write("config/glinto/config", text);
   ::chmod(home_.file("config/glinto").c_str(), 0700);
   ::chmod(config_path().c_str(), 0600);
@@ -143,7 +150,7 @@ Result GlintoUser::finish(pid_t pid, std::chrono::seconds timeout) const {
 }
 
 Result GlintoUser::run(const std::vector<std::string> &args, const std::string &input,
-                    std::chrono::seconds timeout) const {
+                       std::chrono::seconds timeout) const {
   return finish(spawn(args, input), timeout);
 }
 

@@ -39,7 +39,7 @@ class GlintoUser {
 
   // Runs glinto with the arguments; input goes to its standard input.
   Result run(const std::vector<std::string> &args, const std::string &input = {},
-          std::chrono::seconds timeout = std::chrono::seconds(60)) const;
+             std::chrono::seconds timeout = std::chrono::seconds(60)) const;
   // Starts it without waiting (standard input empty); finish() collects it.
   pid_t start(const std::vector<std::string> &args) const;
   Result finish(pid_t pid, std::chrono::seconds timeout = std::chrono::seconds(60)) const;

@@ -93,7 +93,8 @@ TEST_F(CliTransfer, UploadChecksForADuplicateFirst) {
   ASSERT_TRUE(make_jpeg(user.file("harbour.jpg"), 800, 600, 11));
   std::string sum = library_checksum(user.file("harbour.jpg"));
   int64_t since = service.last_seq();
-  Result first = user.run({"upload", "harbour.jpg", "--title", "Harbour at dusk", "--tags", "harbour dusk", "--public"});
+  Result first =
+      user.run({"upload", "harbour.jpg", "--title", "Harbour at dusk", "--tags", "harbour dusk", "--public"});
   ASSERT_EQ(first.status, 0) << first.err;
   EXPECT_NE(first.out.find("checksum: " + sum + " (not on the service yet)"), std::string::npos) << first.out;
   EXPECT_NE(first.out.find("upload harbour.jpg: 100%"), std::string::npos) << first.out;
@@ -138,8 +139,8 @@ TEST_F(CliTransfer, ResumableUploadResendsAFailedRange) {
   int64_t ranges = (size + 16383) / 16384;
   ASSERT_GE(ranges, 3);
   // The first range's connection is reset once.
-  JsonPtr fault(json_pack("{s:s, s:s, s:i}", "kind", "reset", "path", "/services/resumable/upload/transfer", "count",
-                          1));
+  JsonPtr fault(
+      json_pack("{s:s, s:s, s:i}", "kind", "reset", "path", "/services/resumable/upload/transfer", "count", 1));
   int64_t since = service.last_seq();
   Result clean = user.run({"upload", "panorama.jpg", "--resumable", "--range-size", "16384", "--title", "Wide"});
   ASSERT_EQ(clean.status, 0) << clean.err;

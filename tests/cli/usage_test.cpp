@@ -13,9 +13,9 @@ TEST(CliUsage, EveryCommandHasHelp) {
   GlintoUser user;
   Result overview = user.run({"--help"});
   ASSERT_EQ(overview.status, 0) << overview.err;
-  const char *commands[] = {"login", "logout", "whoami", "config", "search", "photo", "person", "photos",
-                            "sets", "set", "comments", "favorites", "interesting", "contacts", "groups",
-                            "download", "upload", "checksum", "call"};
+  const char *commands[] = {"login",  "logout",   "whoami", "config",   "search",    "photo",       "person",
+                            "photos", "sets",     "set",    "comments", "favorites", "interesting", "contacts",
+                            "groups", "download", "upload", "checksum", "call"};
   for (const char *command : commands) {
     EXPECT_NE(overview.out.find(std::string("  ") + command + " "), std::string::npos) << command;
     Result help = user.run({command, "--help"});
@@ -73,8 +73,9 @@ TEST(CliUsage, MistakesExitWithTwoAndOneLine) {
 
 TEST(CliUsage, SettingsFileWithSecretsMustBePrivate) {
   GlintoUser user;
-  ASSERT_TRUE(user.home().write("config/glinto/config", "api = https://127.0.0.1:9/services/rest/\n"
-                                                        "key = k\nsecret = s\n"));
+  ASSERT_TRUE(user.home().write("config/glinto/config",
+                                "api = https://127.0.0.1:9/services/rest/\n"
+                                "key = k\nsecret = s\n"));
   ASSERT_EQ(chmod(user.config_path().c_str(), 0644), 0);
   Result open = user.run({"search", "x"});
   EXPECT_EQ(open.status, 2);
@@ -82,13 +83,13 @@ TEST(CliUsage, SettingsFileWithSecretsMustBePrivate) {
   EXPECT_NE(open.err.find("chmod 600 " + user.config_path()), std::string::npos) << open.err;
 
   // Without a secret the same mode is fine; settings errors name the line.
-  ASSERT_TRUE(user.home().write("config/glinto/config", "# local\napi = https://127.0.0.1:9/services/rest/\n"
-                                                        "colour = blue\n"));
+  ASSERT_TRUE(user.home().write("config/glinto/config",
+                                "# local\napi = https://127.0.0.1:9/services/rest/\n"
+                                "colour = blue\n"));
   ASSERT_EQ(chmod(user.config_path().c_str(), 0644), 0);
   Result unknown = user.run({"search", "x"});
   EXPECT_EQ(unknown.status, 2);
-  EXPECT_NE(unknown.err.find(user.config_path() + ":3: unknown setting 'colour'"), std::string::npos)
-      << unknown.err;
+  EXPECT_NE(unknown.err.find(user.config_path() + ":3: unknown setting 'colour'"), std::string::npos) << unknown.err;
 }
 
 TEST(CliUsage, ConfigCommandWritesAPrivateFileAndHidesSecrets) {

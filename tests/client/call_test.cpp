@@ -41,9 +41,9 @@ class EnvCall : public ::testing::TestWithParam<Drive> {
   Completion call(const char *method, const Pairs &params = {}, bool formPost = false) {
     Recorder recorder;
     ParamsPtr list = make_params(params);
-    httprequest *request =
-        formPost ? glintoEnv_apiCallFormPost(env(), method, list.get(), Recorder::callback, &recorder)
-                 : glintoEnv_apiCall(env(), method, list.get(), Recorder::callback, &recorder);
+    httprequest *request = formPost
+                               ? glintoEnv_apiCallFormPost(env(), method, list.get(), Recorder::callback, &recorder)
+                               : glintoEnv_apiCall(env(), method, list.get(), Recorder::callback, &recorder);
     list.reset();  // the call holds its own copy
     EXPECT_NE(request, nullptr) << method;
     if (!request) return {};
@@ -75,7 +75,8 @@ TEST_P(EnvCall, CallWithoutParametersCarriesExactlyItsOwn) {
   ASSERT_TRUE(reply.has_json) << reply.body;
   EXPECT_STREQ(json_string_value(json_object_get(reply.json.get(), "stat")), "ok");
   JsonPtr entry = logged(kAnonymousMethod);
-  EXPECT_EQ(logged_params(entry.get()), (Pairs{{"method", kAnonymousMethod}, {"format", "json"}, {"nojsoncallback", "1"}}));
+  EXPECT_EQ(logged_params(entry.get()),
+            (Pairs{{"method", kAnonymousMethod}, {"format", "json"}, {"nojsoncallback", "1"}}));
   EXPECT_STREQ(json_string_value(json_object_get(entry.get(), "method")), "GET");
   EXPECT_STREQ(json_string_value(json_object_get(entry.get(), "scheme")), "https");
 }

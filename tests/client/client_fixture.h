@@ -56,8 +56,8 @@ struct Completion {
   bool has_json = false;
   JsonPtr json;
   const httprequest *request = nullptr;
-  uint32_t lowSpeedTime = 0;          // the request's low-speed time, read from its record
-  const httppool *pool = nullptr;     // the pool that ran it
+  uint32_t lowSpeedTime = 0;       // the request's low-speed time, read from its record
+  const httppool *pool = nullptr;  // the pool that ran it
 };
 
 class Recorder {

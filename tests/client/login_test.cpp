@@ -113,8 +113,9 @@ TEST_P(LoginTest, ChainStoresTheTokenPair) {
   const json_t *token = json_array_get(requests.get(), 0), *cookies = json_array_get(requests.get(), 1),
                *oauth = json_array_get(requests.get(), 2);
   EXPECT_EQ(string_of(token, "path"), "/config/pwtoken_get");
-  EXPECT_EQ(logged_params(token), (std::vector<std::pair<std::string, std::string>>{
-                                      {"login", user.account}, {"passwd", "[redacted]"}, {"src", "glintonsc"}, {"v", "2"}}));
+  EXPECT_EQ(logged_params(token),
+            (std::vector<std::pair<std::string, std::string>>{
+                {"login", user.account}, {"passwd", "[redacted]"}, {"src", "glintonsc"}, {"v", "2"}}));
   EXPECT_EQ(string_of(cookies, "path"), "/config/pwtoken_login");
   EXPECT_EQ(logged_names(cookies), (std::vector<std::string>{"src", "token", "persistent", "v"}));
   EXPECT_EQ(string_of(oauth, "path"), "/services/oauth/authorize_cookies");

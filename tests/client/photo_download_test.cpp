@@ -352,8 +352,8 @@ TEST_P(PhotoDownload, CachesReplacedWhileDownloading) {
   for (int round = 0; round < rounds; round++) {
     for (const std::string &url : urls)
       for (int copy = 0; copy < 2; copy++) {
-        ASSERT_NE(glintoEnv_getPhotoByUrl(env(), url.c_str(), copy ? CACHEHINT_EVICT_FIRST : 0, -1,
-                                          Fetches::callback, &fetches_),
+        ASSERT_NE(glintoEnv_getPhotoByUrl(env(), url.c_str(), copy ? CACHEHINT_EVICT_FIRST : 0, -1, Fetches::callback,
+                                          &fetches_),
                   nullptr);
         queued++;
       }

@@ -116,9 +116,9 @@ HttpReply loopback_http(uint16_t port, std::string_view method, std::string_view
     reply.error = "connect to port " + std::to_string(port) + ": " + std::strerror(errno);
     return reply;
   }
-  std::string request = std::string(method) + " " + std::string(target) + " HTTP/1.0\r\nHost: 127.0.0.1:" +
-                        std::to_string(port) + "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" +
-                        std::string(body);
+  std::string request = std::string(method) + " " + std::string(target) +
+                        " HTTP/1.0\r\nHost: 127.0.0.1:" + std::to_string(port) +
+                        "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + std::string(body);
   for (size_t sent = 0; sent < request.size();) {
     ssize_t n = ::send(s.fd, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
     if (n < 0 && errno == EINTR) continue;

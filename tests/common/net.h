@@ -22,15 +22,14 @@ std::vector<uint16_t> free_ports(size_t count);
 bool listening_on(pid_t pid, uint16_t port);
 
 struct HttpReply {
-  int status = 0;        // 0 when no reply arrived
-  std::string headers;   // the header block, status line included
+  int status = 0;       // 0 when no reply arrived
+  std::string headers;  // the header block, status line included
   std::string body;
-  std::string error;     // why there is no reply
+  std::string error;  // why there is no reply
 };
 
 // One HTTP/1.0 request to 127.0.0.1:port, read until the server closes the connection.
-HttpReply loopback_http(uint16_t port, std::string_view method, std::string_view target,
-                        std::string_view body = {},
+HttpReply loopback_http(uint16_t port, std::string_view method, std::string_view target, std::string_view body = {},
                         std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
 }  // namespace glinto::test

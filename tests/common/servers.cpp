@@ -99,8 +99,8 @@ CertState make_certs() {
   while (process.running() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(5ms);
   int status = process.stop(0ms);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    state.error = "make-certs.sh failed (wait status " + std::to_string(status) + "): " +
-                  tail(read_file(options.output_path));
+    state.error =
+        "make-certs.sh failed (wait status " + std::to_string(status) + "): " + tail(read_file(options.output_path));
     return state;
   }
   const std::string &d = state.dir.path();
@@ -325,9 +325,7 @@ std::string Nginx::access_log() const { return dir_.read("run/logs/access.log");
 
 // --- Tinyproxy ---------------------------------------------------------------------------------
 
-Tinyproxy::Tinyproxy(std::optional<ProxyCredentials> credentials) : credentials_(std::move(credentials)) {
-  start();
-}
+Tinyproxy::Tinyproxy(std::optional<ProxyCredentials> credentials) : credentials_(std::move(credentials)) { start(); }
 
 void Tinyproxy::start() {
   if (Subprocess::find_program("tinyproxy").empty()) return set_missing("tinyproxy", "tinyproxy");
@@ -337,7 +335,8 @@ void Tinyproxy::start() {
   bool started = launch(
       "tinyproxy", process_, 1,
       [&](const std::vector<uint16_t> &p) {
-        std::vector<std::string> argv{"/bin/sh", fixture_script("tinyproxy.sh"), dir_.file("run"), std::to_string(p[0])};
+        std::vector<std::string> argv{"/bin/sh", fixture_script("tinyproxy.sh"), dir_.file("run"),
+                                      std::to_string(p[0])};
         if (credentials_) argv.insert(argv.end(), {credentials_->user, credentials_->password});
         return argv;
       },

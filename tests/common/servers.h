@@ -81,13 +81,12 @@ class ServerFixture {
   std::string error_ = "not started";
 };
 
-#define GLINTO_REQUIRE_SERVER(fixture)                                                           \
-  do {                                                                                           \
-    const ::glinto::test::ServerFixture &glinto_server_ = (fixture);                            \
-    if (glinto_server_.state() == ::glinto::test::ServerFixture::State::skipped)                \
-      GTEST_SKIP() << glinto_server_.error();                                                   \
-    if (glinto_server_.state() != ::glinto::test::ServerFixture::State::running)                \
-      FAIL() << glinto_server_.error();                                                         \
+#define GLINTO_REQUIRE_SERVER(fixture)                                                                             \
+  do {                                                                                                             \
+    const ::glinto::test::ServerFixture &glinto_server_ = (fixture);                                               \
+    if (glinto_server_.state() == ::glinto::test::ServerFixture::State::skipped)                                   \
+      GTEST_SKIP() << glinto_server_.error();                                                                      \
+    if (glinto_server_.state() != ::glinto::test::ServerFixture::State::running) FAIL() << glinto_server_.error(); \
   } while (0)
 
 // A throw-away PKI made with the openssl command line (tools/fixtures/make-certs.sh): a CA, a

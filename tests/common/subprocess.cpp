@@ -135,8 +135,7 @@ bool Subprocess::start(const Options &options, std::string *error) {
   int in_pipe[2] = {-1, -1}, out_pipe[2] = {-1, -1}, report[2] = {-1, -1};
   int sink = -1;
   auto cleanup = [&] {
-    for (int *fd : {&in_pipe[0], &in_pipe[1], &out_pipe[0], &out_pipe[1], &report[0], &report[1], &sink})
-      close_fd(*fd);
+    for (int *fd : {&in_pipe[0], &in_pipe[1], &out_pipe[0], &out_pipe[1], &report[0], &report[1], &sink}) close_fd(*fd);
   };
   std::string out_path = options.output_path.empty() ? std::string("/dev/null") : options.output_path;
   sink = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);

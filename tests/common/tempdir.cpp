@@ -11,8 +11,8 @@ namespace glinto::test {
 
 TempDir::TempDir(std::string_view prefix) {
   const char *base = std::getenv("TMPDIR");
-  std::string pattern = (base && *base ? std::string(base) : std::string("/tmp")) + "/" +
-                        std::string(prefix) + "-XXXXXX";
+  std::string pattern =
+      (base && *base ? std::string(base) : std::string("/tmp")) + "/" + std::string(prefix) + "-XXXXXX";
   std::vector<char> buffer(pattern.begin(), pattern.end());
   buffer.push_back('\0');
   if (::mkdtemp(buffer.data())) path_ = buffer.data();

@@ -114,10 +114,8 @@ TEST(CurlOptions, SchemesOtherThanTheWebOnesNeverRun) {
   Listener listener;
   ASSERT_TRUE(listener.ok());
   const std::string urls[] = {
-      "file://" + dir.file("secret.txt"),
-      "ftp://" + listener.address() + "/x",
-      "gopher://" + listener.address() + "/x",
-      "dict://" + listener.address() + "/d:x",
+      "file://" + dir.file("secret.txt"),      "ftp://" + listener.address() + "/x",
+      "gopher://" + listener.address() + "/x", "dict://" + listener.address() + "/d:x",
       "telnet://" + listener.address(),
   };
   for (const std::string &url : urls) {
@@ -170,8 +168,8 @@ TEST(CurlOptions, ARefusedRequiredOptionFailsFinalisationBeforeAnyConnection) {
       {"CURLOPT_URL", huge, {}, false},
       {"CURLOPT_URL", huge, [](httprequest *r, httppool *) { httprequest_setMethod(r, HTTPREQUEST_METHOD_POST); },
        false},
-      {"CURLOPT_URL", huge,
-       [](httprequest *r, httppool *) { httprequest_setMethod(r, HTTPREQUEST_METHOD_MULTIPART); }, false},
+      {"CURLOPT_URL", huge, [](httprequest *r, httppool *) { httprequest_setMethod(r, HTTPREQUEST_METHOD_MULTIPART); },
+       false},
       {"CURLOPT_PROXYPASSWORD", url,
        [&](httprequest *, httppool *) {
          httpsettings_set_proxy_type(1);
@@ -227,13 +225,15 @@ TEST(CurlOptions, TheHelperTellsRequiredRefusalsFromOptionalOnes) {
     std::vector<std::string> lines;  // each the text of one logged line, in order
   };
   const Case cases[] = {
-      {"accepted", [](EasyOptions &o) { o.require(CURLOPT_PROXYTYPE, static_cast<long>(CURLPROXY_SOCKS5)); }, true,
-       {}},
-      {"bad enum", [](EasyOptions &o) { o.require(CURLOPT_PROXYTYPE, 99L); }, false,
-       {"CURLOPT_PROXYTYPE (required)"}},
-      {"negative timeout", [](EasyOptions &o) { o.require(CURLOPT_CONNECTTIMEOUT, -1L); }, false,
+      {"accepted", [](EasyOptions &o) { o.require(CURLOPT_PROXYTYPE, static_cast<long>(CURLPROXY_SOCKS5)); }, true, {}},
+      {"bad enum", [](EasyOptions &o) { o.require(CURLOPT_PROXYTYPE, 99L); }, false, {"CURLOPT_PROXYTYPE (required)"}},
+      {"negative timeout",
+       [](EasyOptions &o) { o.require(CURLOPT_CONNECTTIMEOUT, -1L); },
+       false,
        {"CURLOPT_CONNECTTIMEOUT (required)"}},
-      {"unknown scheme", [](EasyOptions &o) { o.require(CURLOPT_PROTOCOLS_STR, "http,nosuch"); }, false,
+      {"unknown scheme",
+       [](EasyOptions &o) { o.require(CURLOPT_PROTOCOLS_STR, "http,nosuch"); },
+       false,
        {"CURLOPT_PROTOCOLS_STR (required)"}},
       {"later options skipped",
        [](EasyOptions &o) {
@@ -241,14 +241,16 @@ TEST(CurlOptions, TheHelperTellsRequiredRefusalsFromOptionalOnes) {
          o.require(CURLOPT_CONNECTTIMEOUT, -1L);
          o.prefer(CURLOPT_HTTP_VERSION, 99L);
        },
-       false, {"CURLOPT_PROXYTYPE (required)"}},
+       false,
+       {"CURLOPT_PROXYTYPE (required)"}},
       {"optional, logged once",
        [](EasyOptions &o) {
          o.prefer(CURLOPT_HTTP_VERSION, 99L);
          o.prefer(CURLOPT_HTTP_VERSION, 99L);
          o.require(CURLOPT_CONNECTTIMEOUT, 5L);
        },
-       true, {"CURLOPT_HTTP_VERSION (optional"}},
+       true,
+       {"CURLOPT_HTTP_VERSION (optional"}},
       {"optional, not again", [](EasyOptions &o) { o.prefer(CURLOPT_HTTP_VERSION, 99L); }, true, {}},
   };
   for (const Case &c : cases) {
@@ -276,7 +278,8 @@ TEST(CurlOptions, TheHelperTellsRequiredRefusalsFromOptionalOnes) {
   EXPECT_TRUE(glinto::http::multi_option(multi.get(), CURLMOPT_MAXCONNECTS, 4L, glinto::http::Need::required));
   EXPECT_FALSE(glinto::http::share_option(share.get(), CURLSHOPT_SHARE, 99L, glinto::http::Need::required));
   EXPECT_TRUE(glinto::http::share_option(share.get(), CURLSHOPT_SHARE, 98L, glinto::http::Need::optional));
-  EXPECT_TRUE(glinto::http::share_option(share.get(), CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS, glinto::http::Need::required));
+  EXPECT_TRUE(
+      glinto::http::share_option(share.get(), CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS, glinto::http::Need::required));
   EXPECT_EQ(log.count(kPoolTag), 3u);
   EXPECT_TRUE(log.contains(kPoolTag, "multi option 99 (required)"));
   EXPECT_TRUE(log.contains(kPoolTag, "CURLSHOPT_SHARE (99) (required)"));

@@ -66,7 +66,10 @@ struct SpeedCase {
   int32_t limit, seconds, storedLimit, storedSeconds;
 };
 constexpr SpeedCase kSpeed[] = {
-    {0, 0, 1024, 15}, {-3, -1, 1024, 15}, {1, 1, 1, 1}, {50000, 30, 50000, 30},
+    {0, 0, 1024, 15},
+    {-3, -1, 1024, 15},
+    {1, 1, 1, 1},
+    {50000, 30, 50000, 30},
 };
 
 TEST(RequestConfig, LimitsClampToDefaults) {
@@ -96,12 +99,11 @@ struct CancelCase {
   int32_t requested;
 };
 constexpr CancelCase kCancel[] = {
-    {-1, 0, -1, false, 1},    // now
-    {5, -1, -1, false, 1},    // any negative: now
-    {1000, 0, 1000, false, 1},
-    {51200, 1500, 51200, true, 1},
-    {0, 2000, 0, true, 0},    // a pure time limit: the request may still start
-    {0, 0, 0, false, 0},      // withdraws an earlier request
+    {-1, 0, -1, false, 1},  // now
+    {5, -1, -1, false, 1},  // any negative: now
+    {1000, 0, 1000, false, 1}, {51200, 1500, 51200, true, 1},
+    {0, 2000, 0, true, 0},  // a pure time limit: the request may still start
+    {0, 0, 0, false, 0},    // withdraws an earlier request
 };
 
 TEST(RequestConfig, CancellationRules) {
@@ -270,11 +272,12 @@ TEST(RequestConfig, OutputFileNamesItsTemporary) {
 TEST(RequestConfig, UploadSourceReplacesAndReleasesOwnedChannels) {
   ChannelProbe first;
   Request r = make();
-  Nchannel *owned = NchannelInitGeneric("probe", &first, [](Nchannel *, void *, int32_t) -> int32_t { return -1; },
-                                        nullptr, nullptr, [](Nchannel *c) -> int32_t {
-                                          static_cast<ChannelProbe *>(NchannelGetEngine(c))->closes++;
-                                          return 0;
-                                        });
+  Nchannel *owned = NchannelInitGeneric(
+      "probe", &first, [](Nchannel *, void *, int32_t) -> int32_t { return -1; }, nullptr, nullptr,
+      [](Nchannel *c) -> int32_t {
+        static_cast<ChannelProbe *>(NchannelGetEngine(c))->closes++;
+        return 0;
+      });
   EXPECT_EQ(httprequest_setUploadFile(r.get(), "photo", nullptr, owned, 1), 0);
   EXPECT_STREQ(r->uploadFieldName.get(), "photo");
   EXPECT_EQ(r->uploadFileName, nullptr);

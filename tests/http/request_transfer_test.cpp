@@ -30,8 +30,7 @@ class RequestTransfer : public SharedHttpServerTest {
   // The one request the server logged.
   static json_t *logged(JsonPtr &log) {
     log = server_->log();
-    return log && json_array_size(log.get()) > 0 ? json_array_get(log.get(), json_array_size(log.get()) - 1)
-                                                 : nullptr;
+    return log && json_array_size(log.get()) > 0 ? json_array_get(log.get(), json_array_size(log.get()) - 1) : nullptr;
   }
 };
 

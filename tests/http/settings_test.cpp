@@ -64,7 +64,10 @@ TEST_F(HttpSettings, TextsAreCopiedInAndOutAndNullClears) {
 }
 
 TEST_F(HttpSettings, PortKeepsTheLow16BitsAndTypeIsStoredAsGiven) {
-  struct Case { int32_t given; uint16_t stored; };
+  struct Case {
+    int32_t given;
+    uint16_t stored;
+  };
   const Case ports[] = {{8080, 8080}, {70000, 4464}, {65535, 65535}, {65536, 0}, {-1, 65535}, {0, 0}};
   for (const auto &c : ports) {
     ASSERT_EQ(httpsettings_set_proxy_port(c.given), 0);

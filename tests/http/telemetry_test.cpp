@@ -53,9 +53,9 @@ TEST(Telemetry, CacheAnswerRecordsOnlyItsQueueTime) {
   EXPECT_GE(t->queueTime, 60u);
   EXPECT_LT(t->queueTime, 60000u);
   for (uint32_t httptelemetry::*field :
-       {&httptelemetry::totalTime, &httptelemetry::dnsTime, &httptelemetry::connectTime,
-        &httptelemetry::firstByteTime, &httptelemetry::uploadSpeed, &httptelemetry::downloadSpeed,
-        &httptelemetry::uploadSize, &httptelemetry::downloadSize, &httptelemetry::tlsHandshakeTime})
+       {&httptelemetry::totalTime, &httptelemetry::dnsTime, &httptelemetry::connectTime, &httptelemetry::firstByteTime,
+        &httptelemetry::uploadSpeed, &httptelemetry::downloadSpeed, &httptelemetry::uploadSize,
+        &httptelemetry::downloadSize, &httptelemetry::tlsHandshakeTime})
     EXPECT_EQ((*t).*field, 0u);
   nobject_release(data);
 }

@@ -67,8 +67,7 @@ std::vector<std::pair<std::string, std::string>> entries(const urlparams *list) 
 }  // namespace
 
 TEST(UrlParams, EveryByteIsEncodedByTheUnreservedRule) {
-  const std::string_view unreserved =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-._~";
+  const std::string_view unreserved = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-._~";
   std::string all;
   for (int byte = 0; byte < 256; byte++) {
     const char c = static_cast<char>(byte);
@@ -87,29 +86,34 @@ TEST(UrlParams, EveryByteIsEncodedByTheUnreservedRule) {
 }
 
 TEST(UrlParams, EncodingExamples) {
-  struct Case { std::string_view in, out; };
+  struct Case {
+    std::string_view in, out;
+  };
   const Case cases[] = {
-      {"red fox", "red%20fox"}, {"x+y/z", "x%2By%2Fz"}, {"~-._", "~-._"}, {"*", "%2A"},
-      {"\xC3\xA9t\xC3\xA9", "%C3%A9t%C3%A9"}, {"a=b&c%", "a%3Db%26c%25"}, {"https://h/p", "https%3A%2F%2Fh%2Fp"},
+      {"red fox", "red%20fox"},
+      {"x+y/z", "x%2By%2Fz"},
+      {"~-._", "~-._"},
+      {"*", "%2A"},
+      {"\xC3\xA9t\xC3\xA9", "%C3%A9t%C3%A9"},
+      {"a=b&c%", "a%3Db%26c%25"},
+      {"https://h/p", "https%3A%2F%2Fh%2Fp"},
   };
   for (const auto &c : cases) EXPECT_EQ(run(urlparams_encode, c.in), c.out) << c.in;
 }
 
 TEST(UrlParams, DecodingLeavesMalformedEscapesAlone) {
-  struct Case { std::string_view in, out; };
+  struct Case {
+    std::string_view in, out;
+  };
   const Case cases[] = {
-      {"%4", "%4"},          // one digit at the very end
-      {"x%4", "x%4"},        // the same after other bytes
-      {"%", "%"},
-      {"%zz", "%zz"},        // two non-hex letters
-      {"%4g", "%4g"},        // a hex digit, then not
-      {"%g4", "%g4"},
-      {"%2b%2B", "++"},      // either case of hex
-      {"+", "+"},            // never a space
-      {"%%41", "%A"},        // a bad "%" is copied and the scan goes on with the next byte
-      {"%41%", "A%"},
-      {"a%20b", "a b"},
-      {std::string_view("%00z", 4), std::string_view("\0z", 2)},
+      {"%4", "%4"},                      // one digit at the very end
+      {"x%4", "x%4"},                    // the same after other bytes
+      {"%", "%"},     {"%zz", "%zz"},    // two non-hex letters
+      {"%4g", "%4g"},                    // a hex digit, then not
+      {"%g4", "%g4"}, {"%2b%2B", "++"},  // either case of hex
+      {"+", "+"},                        // never a space
+      {"%%41", "%A"},                    // a bad "%" is copied and the scan goes on with the next byte
+      {"%41%", "A%"}, {"a%20b", "a b"}, {std::string_view("%00z", 4), std::string_view("\0z", 2)},
   };
   for (const auto &c : cases) EXPECT_EQ(run(urlparams_decode, c.in), c.out) << c.in;
 }
@@ -163,9 +167,9 @@ TEST(UrlParams, AddingRulesAndHowEachEntryFormats) {
   for (const auto &c : cases) {
     for (int32_t borrowed : {0, 1}) {
       List list = make_list();
-      EXPECT_EQ(urlparams_addBlob(list.get(), c.key.bytes, c.key.length, borrowed, c.value.bytes, c.value.length,
-                                  borrowed),
-                0)
+      EXPECT_EQ(
+          urlparams_addBlob(list.get(), c.key.bytes, c.key.length, borrowed, c.value.bytes, c.value.length, borrowed),
+          0)
           << c.name;
       EXPECT_EQ(urlparams_length(list.get()), c.count) << c.name;
       EXPECT_EQ(format(list.get()), c.formatted) << c.name << (borrowed ? " (borrowed)" : " (owned)");
@@ -277,7 +281,10 @@ TEST(UrlParams, AppendWritesAfterTheBufferContent) {
 }
 
 TEST(UrlParams, NumbersAsText) {
-  struct Case { int32_t (*add)(urlparams *); const char *value; };
+  struct Case {
+    int32_t (*add)(urlparams *);
+    const char *value;
+  };
   const Case cases[] = {
       {[](urlparams *l) { return urlparams_addint(l, "k", -5); }, "-5"},
       {[](urlparams *l) { return urlparams_addint(l, "k", INT32_MIN); }, "-2147483648"},
@@ -303,14 +310,18 @@ TEST(UrlParams, NumbersAsText) {
 
 TEST(UrlParams, SortOrdersByRawKeyBytesThenShorterFirst) {
   using Entries = std::vector<std::pair<const char *, const char *>>;
-  struct Case { const char *name; Entries in, out; };
+  struct Case {
+    const char *name;
+    Entries in, out;
+  };
   const Case cases[] = {
       {"prefix first", {{"b", "1"}, {"a", "2"}, {"ab", "3"}}, {{"a", "2"}, {"ab", "3"}, {"b", "1"}}},
       {"values do not move keys", {{"b", "a"}, {"a", "z"}}, {{"a", "z"}, {"b", "a"}}},
       {"unsigned bytes", {{"\xC3", "1"}, {"z", "2"}, {"Z", "3"}}, {{"Z", "3"}, {"z", "2"}, {"\xC3", "1"}}},
       {"raw, not encoded, bytes", {{"[", "1"}, {"A", "2"}}, {{"A", "2"}, {"[", "1"}}},  // "%5B" < "A"
       {"null key first", {{"a", "1"}, {nullptr, "2"}}, {{nullptr, "2"}, {"a", "1"}}},
-      {"equal keys by value", {{"k", "b"}, {"k", nullptr}, {"k", "ab"}, {"k", ""}, {"k", "a"}},
+      {"equal keys by value",
+       {{"k", "b"}, {"k", nullptr}, {"k", "ab"}, {"k", ""}, {"k", "a"}},
        {{"k", nullptr}, {"k", ""}, {"k", "a"}, {"k", "ab"}, {"k", "b"}}},
   };
   for (const auto &c : cases) {

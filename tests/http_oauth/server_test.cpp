@@ -124,9 +124,15 @@ TEST_F(SignedOnTheWire, ServerRecomputesTheSignature) {
     EXPECT_FALSE(glinto::test::find_header(json_object_get(echo.get(), "headers"), "Authorization").has_value());
     Pairs received;
     switch (c.carrier) {
-      case Carrier::query: received = parse_pairs(text_of(echo.get(), "query")); break;
-      case Carrier::body: received = parse_pairs(text_of(echo.get(), "body")); break;
-      case Carrier::multipart: received = multipart_fields(json_object_get(echo.get(), "multipart")); break;
+      case Carrier::query:
+        received = parse_pairs(text_of(echo.get(), "query"));
+        break;
+      case Carrier::body:
+        received = parse_pairs(text_of(echo.get(), "body"));
+        break;
+      case Carrier::multipart:
+        received = multipart_fields(json_object_get(echo.get(), "multipart"));
+        break;
     }
     if (c.upload && c.carrier == Carrier::query) {
       EXPECT_EQ(text_of(echo.get(), "body"), kFile);

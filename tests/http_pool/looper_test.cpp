@@ -18,9 +18,9 @@
 namespace {
 
 using glinto::test::JsonPtr;
+using glinto::test::new_threads;
 using glinto::test::Nginx;
 using glinto::test::SharedHttpServerTest;
-using glinto::test::new_threads;
 using glinto::test::sleeping;
 using glinto::test::sleeping_in_poll;
 using glinto::test::thread_ids;
@@ -257,8 +257,8 @@ TEST(LooperDescriptors, TransfersAboveFdSetSize) {
   for (int i = 0; i < 30; ++i) {
     // Ten at a time, each ten once the looper sleeps again: its wake-up pipe is above 1024.
     if (i % 10 == 0) {
-      ASSERT_TRUE(wait_until([&] { return tracker.completed() == i && sleeping_in_poll(thread); },
-                             std::chrono::seconds(20)));
+      ASSERT_TRUE(
+          wait_until([&] { return tracker.completed() == i && sleeping_in_poll(thread); }, std::chrono::seconds(20)));
     }
     httppool_add(pool.get(), tracker.request(nginx.https_url("/small.bin")));
   }

@@ -46,8 +46,14 @@ TEST_F(PoolCacher, RequestsTakeTheirRoadThroughTheCacher) {
       // A hit answered inside lookup: no event, no network.
       {hit, HTTPREQUEST_METHOD_GET, 0, HTTPREQUEST_STATUS_SUCCEEDED, 200, true, {}, 1},
       // A miss: event 0 after the miss and again when attached, then the end.
-      {url("/bytes?n=3000"), HTTPREQUEST_METHOD_GET, 0, HTTPREQUEST_STATUS_SUCCEEDED, 200, false,
-       {kNet, kNet, kDone}, 1},
+      {url("/bytes?n=3000"),
+       HTTPREQUEST_METHOD_GET,
+       0,
+       HTTPREQUEST_STATUS_SUCCEEDED,
+       200,
+       false,
+       {kNet, kNet, kDone},
+       1},
       // Not a GET: never looked up, told only of the attach and the end.
       {url("/echo"), HTTPREQUEST_METHOD_POST, 0, HTTPREQUEST_STATUS_SUCCEEDED, 200, false, {kNet, kDone}, 0},
       // Cache only, missed: status 8 without traffic.

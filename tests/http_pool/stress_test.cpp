@@ -163,7 +163,7 @@ TEST(PoolStress, ThreadsAddAndCancelWhileTheLooperStopsAndRestarts) {
   httppool_setmaxrequests(uploads.get(), 5);
   httppool_setmaxconnections(uploads.get(), 4);
   httppool_setmaxrequests(api.get(), 20);
-  httppool* pools[] = {api.get(), photos.get(), uploads.get()};
+  httppool *pools[] = {api.get(), photos.get(), uploads.get()};
   Looper looper(httppoollooper_create());
   for (httppool *p : pools) ASSERT_EQ(httppoollooper_addPool(looper.get(), p), 0);
   ASSERT_EQ(httppoollooper_start(looper.get()), 0);

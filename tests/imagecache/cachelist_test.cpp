@@ -45,8 +45,8 @@ TEST(CacheOrderedList, InsertRemoveSort) {
   EXPECT_EQ(lru.head, nullptr);
   EXPECT_EQ(lru.tail, nullptr);
 
-  cacheorderednode unsorted[4] = {{30, nullptr, nullptr}, {10, nullptr, nullptr}, {0xFFFFFFF0u, nullptr, nullptr},
-                                  {20, nullptr, nullptr}};
+  cacheorderednode unsorted[4] = {
+      {30, nullptr, nullptr}, {10, nullptr, nullptr}, {0xFFFFFFF0u, nullptr, nullptr}, {20, nullptr, nullptr}};
   cacheorderedlist list{};
   cacheorderedlist_sort(&list);  // empty: nothing happens
   EXPECT_EQ(list.head, nullptr);

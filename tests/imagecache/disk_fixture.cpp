@@ -123,8 +123,7 @@ int network_hits(const PhotoService &service, int64_t since, const std::string &
   return hits;
 }
 
-bool arm_image_fault(const PhotoService &service, const std::string &url, const std::string &kind, int ms,
-                     int bytes) {
+bool arm_image_fault(const PhotoService &service, const std::string &url, const std::string &kind, int ms, int bytes) {
   JsonPtr spec(json_pack("{s:s, s:i, s:i, s:s, s:i}", "kind", kind.c_str(), "ms", ms, "bytes", bytes, "path",
                          path_of(url).c_str(), "count", 1));
   return spec && service.arm_fault(spec.get());

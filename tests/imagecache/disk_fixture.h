@@ -31,8 +31,7 @@ std::vector<std::string> image_urls(const PhotoService &service, size_t count, s
 // The number of requests for the image at url that reached the service after seq since.
 int network_hits(const PhotoService &service, int64_t since, const std::string &url);
 // Arms a fault for the next request of the image at url.
-bool arm_image_fault(const PhotoService &service, const std::string &url, const std::string &kind, int ms,
-                     int bytes);
+bool arm_image_fault(const PhotoService &service, const std::string &url, const std::string &kind, int ms, int bytes);
 
 struct Result {
   int32_t status = -1;

@@ -190,7 +190,7 @@ TEST(DiskCacheStartUp, ReleaseRefusedItsLockStillReturns) {
   staticimagediskcache *cache = staticimagediskcache_create(dir.path().c_str(), 100 * MiB, 0, 0, 1, nullptr);
   ASSERT_NE(cache, nullptr);
   RefusedLock refused(cache->mutex.native());  // never started: no thread of its own waits on it
-  refused.forget();                   // the mutex goes with the cache
+  refused.forget();                            // the mutex goes with the cache
   staticimagediskcache_release(cache);
 }
 

@@ -13,7 +13,9 @@ using glinto::imagecodec::Resize;
 using glinto::imagecodec::Status;
 
 // Detailed enough that the middle of the file is entropy-coded or compressed data.
-Pixel texture(int x, int y) { return 0xFF000000u | uint32_t(x * 7 ^ y * 13) << 16 | uint32_t(x * y) << 8 | uint32_t(x + y * 3); }
+Pixel texture(int x, int y) {
+  return 0xFF000000u | uint32_t(x * 7 ^ y * 13) << 16 | uint32_t(x * y) << 8 | uint32_t(x + y * 3);
+}
 
 std::string sample_jpeg() {
   static const std::string jpeg = cjpeg(ppm(160, 120, texture), {"-quality", "90"});

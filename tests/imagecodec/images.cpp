@@ -106,10 +106,14 @@ int write_png(PngWrite *w) {
 
 int channels(int colorType) {
   switch (colorType) {
-    case PNG_COLOR_TYPE_GRAY_ALPHA: return 2;
-    case PNG_COLOR_TYPE_RGB: return 3;
-    case PNG_COLOR_TYPE_RGB_ALPHA: return 4;
-    default: return 1;
+    case PNG_COLOR_TYPE_GRAY_ALPHA:
+      return 2;
+    case PNG_COLOR_TYPE_RGB:
+      return 3;
+    case PNG_COLOR_TYPE_RGB_ALPHA:
+      return 4;
+    default:
+      return 1;
   }
 }
 
@@ -141,8 +145,10 @@ std::string png(const PngSpec &spec) {
     palette.push_back({static_cast<png_byte>(c >> 16), static_cast<png_byte>(c >> 8), static_cast<png_byte>(c)});
   png_color_16 key{};
   if (!spec.key.empty()) {
-    if (spec.key.size() == 1) key.gray = spec.key[0];
-    else key.red = spec.key[0], key.green = spec.key[1], key.blue = spec.key[2];
+    if (spec.key.size() == 1)
+      key.gray = spec.key[0];
+    else
+      key.red = spec.key[0], key.green = spec.key[1], key.blue = spec.key[2];
   }
 
   std::string out;

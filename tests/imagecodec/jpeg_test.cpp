@@ -18,7 +18,9 @@ struct Probe {
   int x, y;
 };
 std::vector<Probe> quarter_centres(int width, int height) {
-  return {{width / 4, height / 4}, {3 * width / 4, height / 4}, {width / 4, 3 * height / 4},
+  return {{width / 4, height / 4},
+          {3 * width / 4, height / 4},
+          {width / 4, 3 * height / 4},
           {3 * width / 4, 3 * height / 4}};
 }
 
@@ -61,9 +63,8 @@ TEST(ImageCodecJpeg, CmykIsReadAsInvertedInk) {
   const int width = 32, height = 32;
   const uint32_t cmyk[] = {0xFF0000FF, 0x00FF00FF, 0x0000FFFF, 0xFFFFFF80};
   const uint32_t rgb[] = {kRed, kGreen, kBlue, 0xFF808080};
-  const std::string jpeg = cmyk_jpeg(width, height, [&](int x, int y) {
-    return cmyk[(y >= height / 2) * 2 + (x >= width / 2)];
-  });
+  const std::string jpeg =
+      cmyk_jpeg(width, height, [&](int x, int y) { return cmyk[(y >= height / 2) * 2 + (x >= width / 2)]; });
   ASSERT_FALSE(jpeg.empty());
   auto r = decode(jpeg);
   ASSERT_EQ(r.status, Status::ok) << status_name(r.status);
@@ -83,9 +84,9 @@ TEST(ImageCodecJpeg, LargePhotoIsDecodedThroughDctScaling) {
     const char *name;
     Resize resize;
     int32_t boxWidth, boxHeight;
-    int32_t width, height;           // the result
+    int32_t width, height;  // the result
     int32_t decodedWidth, decodedHeight;
-    int32_t denom;                   // the scale expected, 1/denom
+    int32_t denom;  // the scale expected, 1/denom
   } requests[] = {
       {"fit inside 1024", {1024, 1024, FIT}, 0, 0, 1024, 768, 1024, 768, 4},
       {"crop to a 256 square", {256, 256, CROP}, 0, 0, 256, 256, 512, 384, 8},

@@ -13,7 +13,9 @@ using glinto::imagecodec::Format;
 using glinto::imagecodec::Status;
 
 // A different 8-bit value for each pixel and channel.
-uint16_t v8(int x, int y, int channel) { return static_cast<uint16_t>((x * 53 + y * 97 + channel * 31 + x * y * 7) % 256); }
+uint16_t v8(int x, int y, int channel) {
+  return static_cast<uint16_t>((x * 53 + y * 97 + channel * 31 + x * y * 7) % 256);
+}
 
 uint32_t argb(uint32_t a, uint32_t r, uint32_t g, uint32_t b) { return a << 24 | r << 16 | g << 8 | b; }
 
@@ -31,7 +33,10 @@ PngCase gray(int depth, bool interlaced = false) {
   s.interlaced = interlaced;
   if (depth == 16) {
     s.sample = [](int x, int y) { return std::vector<uint16_t>{static_cast<uint16_t>(v8(x, y, 0) * 257)}; };
-    return {"gray 16", s, [](int x, int y) { uint32_t v = v8(x, y, 0); return argb(255, v, v, v); }};
+    return {"gray 16", s, [](int x, int y) {
+              uint32_t v = v8(x, y, 0);
+              return argb(255, v, v, v);
+            }};
   }
   s.sample = [max](int x, int y) { return std::vector<uint16_t>{static_cast<uint16_t>(v8(x, y, 0) % (max + 1))}; };
   return {"gray", s, [max](int x, int y) {
@@ -85,7 +90,9 @@ std::vector<PngCase> cases() {
       for (int i = 0; i < entries; i++) s.palette.push_back(argb(0, (i * 67) % 256, (i * 29) % 256, 255 - i));
       if (depth == 8)
         for (int i = 0; i < 40; i++) s.alphas.push_back(static_cast<uint8_t>(i * 6));
-      s.sample = [entries](int x, int y) { return std::vector<uint16_t>{static_cast<uint16_t>(v8(x, y, 0) % entries)}; };
+      s.sample = [entries](int x, int y) {
+        return std::vector<uint16_t>{static_cast<uint16_t>(v8(x, y, 0) % entries)};
+      };
       auto palette = s.palette;
       auto alphas = s.alphas;
       out.push_back({"palette", s, [entries, palette, alphas](int x, int y) {
@@ -112,7 +119,9 @@ std::vector<PngCase> cases() {
     s.colorType = PNG_COLOR_TYPE_GRAY;
     s.bitDepth = 16;
     s.key = {76 * 257};
-    s.sample = [](int x, int y) { return std::vector<uint16_t>{static_cast<uint16_t>((x == y ? 76 : v8(x, y, 0) | 1) * 257)}; };
+    s.sample = [](int x, int y) {
+      return std::vector<uint16_t>{static_cast<uint16_t>((x == y ? 76 : v8(x, y, 0) | 1) * 257)};
+    };
     out.push_back({"gray 16 with a colour key", s, [](int x, int y) {
                      uint32_t v = x == y ? 76 : v8(x, y, 0) | 1;  // odd: never the key
                      return argb(x == y ? 0 : 255, v, v, v);

@@ -147,7 +147,6 @@ jobject JniTest::make(const char *className, const char *signature, ...) {
   return threw(env) ? nullptr : made;
 }
 
-
 jobject JniTest::call_object(jobject target, const char *name, const char *signature, ...) {
   jmethodID id = method_of(env, target, name, signature);
   if (!id) return nullptr;

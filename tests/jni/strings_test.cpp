@@ -23,13 +23,21 @@ constexpr FromJava kFromJava[] = {
     {u"", ""},
     {u"plain", "plain"},
     {u"caf\u00e9 \u20ac", "caf\xC3\xA9 \xE2\x82\xAC"},
-    {u"\U0001F600", "\xF0\x9F\x98\x80"},                          // a surrogate pair: 4 bytes, not 6
-    {u"a\U0010FFFFb", "a\xF4\x8F\xBF\xBF" "b"},
+    {u"\U0001F600", "\xF0\x9F\x98\x80"},  // a surrogate pair: 4 bytes, not 6
+    {u"a\U0010FFFFb",
+     "a\xF4\x8F\xBF\xBF"
+     "b"},
     {std::u16string_view(u"x\0y", 3), std::string_view("x\0y", 3)},  // NUL stays one byte
-    {u"\xD83D", "\xEF\xBF\xBD"},                                  // lone high surrogate
-    {u"\xDE00" "z", "\xEF\xBF\xBD" "z"},                          // lone low surrogate
-    {u"\xD83D" "A", "\xEF\xBF\xBD" "A"},                          // high followed by no low
-    {u"\xDE00\xD83D", "\xEF\xBF\xBD\xEF\xBF\xBD"},                // a pair the wrong way round
+    {u"\xD83D", "\xEF\xBF\xBD"},                                     // lone high surrogate
+    {u"\xDE00"
+     "z",
+     "\xEF\xBF\xBD"
+     "z"},  // lone low surrogate
+    {u"\xD83D"
+     "A",
+     "\xEF\xBF\xBD"
+     "A"},                                          // high followed by no low
+    {u"\xDE00\xD83D", "\xEF\xBF\xBD\xEF\xBF\xBD"},  // a pair the wrong way round
 };
 
 TEST_F(JniStrings, JavaToUtf8) {
@@ -59,17 +67,22 @@ constexpr ToJava kToJava[] = {
     {"caf\xC3\xA9 \xE2\x82\xAC", u"caf\u00e9 \u20ac"},
     {"\xF0\x9F\x98\x80!", u"\U0001F600!"},
     {"\xF4\x8F\xBF\xBF", u"\U0010FFFF"},
-    {"\x80x", u"\xFFFDx"},                                     // a continuation byte alone
-    {"\xC0\xAF", u"\xFFFD\xFFFD"},                             // overlong '/'
-    {"\xC0\x80", u"\xFFFD\xFFFD"},                             // modified UTF-8's NUL
-    {"\xE0\x80\xAF", u"\xFFFD\xFFFD\xFFFD"},                   // overlong, three bytes
-    {"\xF0\x8F\xBF\xBF", u"\xFFFD\xFFFD\xFFFD\xFFFD"},         // overlong, four bytes
+    {"\x80x", u"\xFFFDx"},                                                  // a continuation byte alone
+    {"\xC0\xAF", u"\xFFFD\xFFFD"},                                          // overlong '/'
+    {"\xC0\x80", u"\xFFFD\xFFFD"},                                          // modified UTF-8's NUL
+    {"\xE0\x80\xAF", u"\xFFFD\xFFFD\xFFFD"},                                // overlong, three bytes
+    {"\xF0\x8F\xBF\xBF", u"\xFFFD\xFFFD\xFFFD\xFFFD"},                      // overlong, four bytes
     {"\xED\xA0\xBD\xED\xB8\x80", u"\xFFFD\xFFFD\xFFFD\xFFFD\xFFFD\xFFFD"},  // CESU-8 surrogates
-    {"\xF4\x90\x80\x80", u"\xFFFD\xFFFD\xFFFD\xFFFD"},         // above U+10FFFF
-    {"\xF5\xFF\xFE", u"\xFFFD\xFFFD\xFFFD"},                   // bytes that never occur
-    {"\xF0\x9F\x98", u"\xFFFD"},                               // truncated at the end: one replacement
-    {"\xF0\x9F" "A", u"\xFFFD" "A"},                           // broken off, the next byte read afresh
-    {"\xE2\x82" "\xC3\xA9", u"\xFFFD\u00e9"},
+    {"\xF4\x90\x80\x80", u"\xFFFD\xFFFD\xFFFD\xFFFD"},                      // above U+10FFFF
+    {"\xF5\xFF\xFE", u"\xFFFD\xFFFD\xFFFD"},                                // bytes that never occur
+    {"\xF0\x9F\x98", u"\xFFFD"},                                            // truncated at the end: one replacement
+    {"\xF0\x9F"
+     "A",
+     u"\xFFFD"
+     "A"},  // broken off, the next byte read afresh
+    {"\xE2\x82"
+     "\xC3\xA9",
+     u"\xFFFD\u00e9"},
 };
 
 TEST_F(JniStrings, Utf8ToJava) {

@@ -123,16 +123,24 @@ TEST(Activity, ParsesTheFeed) {
 }
 
 // One feed item with one photo, written out around the parts a case changes.
-std::string feed(const std::string &item, const std::string &photo = R"("id": "9", "secret": "s", "server": "1", "farm": 2)") {
+std::string feed(const std::string &item,
+                 const std::string &photo = R"("id": "9", "secret": "s", "server": "1", "farm": 2)") {
   std::string p = "{" + photo + "}";
   return R"({"photos": {"photo": [{"owner": "o@N01", )" + item + (item.empty() ? "" : ", ") + R"("photos": [)" + p +
          "]}]}}";
 }
 
 TEST(Activity, ItemFields) {
-  const struct { std::string item; int32_t recommended; } cases[] = {
-      {R"("recommended": true)", 1}, {R"("recommended": false)", 0}, {R"("recommended": 0)", 0},
-      {R"("recommended": "1")", 1},  {R"("recommended": 7)", 7},     {R"("recommended": "yes")", 0},
+  const struct {
+    std::string item;
+    int32_t recommended;
+  } cases[] = {
+      {R"("recommended": true)", 1},
+      {R"("recommended": false)", 0},
+      {R"("recommended": 0)", 0},
+      {R"("recommended": "1")", 1},
+      {R"("recommended": 7)", 7},
+      {R"("recommended": "yes")", 0},
       {"", 0},
   };
   for (const auto &c : cases) {
@@ -154,15 +162,20 @@ TEST(Activity, ItemFields) {
 }
 
 TEST(Activity, PhotoFields) {
-  struct Case { std::string photo; void (*check)(glintoPhoto *); };
+  struct Case {
+    std::string photo;
+    void (*check)(glintoPhoto *);
+  };
   const std::string base = R"("id": "9", "secret": "s", "server": "1", "farm": 2)";
   const Case cases[] = {
       // Only "dateupload" counts, also when the row has "dateuploaded".
-      {base + R"(, "dateuploaded": "1500000000")", [](glintoPhoto *p) { EXPECT_EQ(glintoPhoto_getPhotoUploadDate(p), 0); }},
+      {base + R"(, "dateuploaded": "1500000000")",
+       [](glintoPhoto *p) { EXPECT_EQ(glintoPhoto_getPhotoUploadDate(p), 0); }},
       {base + R"(, "dateupload": "1500000001", "dateuploaded": "1500000000")",
        [](glintoPhoto *p) { EXPECT_EQ(glintoPhoto_getPhotoUploadDate(p), 1500000001); }},
       // Without the feed's lists the photo still gets empty ones.
-      {base, [](glintoPhoto *p) {
+      {base,
+       [](glintoPhoto *p) {
          ASSERT_NE(glintoPhoto_getShareServices(p), nullptr);
          EXPECT_EQ(glintoServiceList_length(glintoPhoto_getShareServices(p)), 0);
          ASSERT_NE(glintoPhoto_getComments(p), nullptr);
@@ -196,14 +209,18 @@ TEST(Activity, PhotoFields) {
 }
 
 TEST(Activity, FeedShapes) {
-  const struct { std::string json; int32_t activities, photos; } cases[] = {
+  const struct {
+    std::string json;
+    int32_t activities, photos;
+  } cases[] = {
       {R"({"photos": {"photo": []}})", 0, 0},
       {R"({"photos": {"photo": [{"owner": "o", "photos": []}]}})", 1, 0},
       // A photo that does not parse is left out of the feed and of the item's ids.
-      {R"({"photos": {"photo": [{"owner": "o", "photos": [{"id": "1"}, {"id": "2", "secret": "s", "server": "3", "farm": 4}]}]}})", 1, 1},
-      {R"({"photos": {"photo": [{"photos": [{"id": "1"}]}]}})", -1, 0},         // no owner
-      {R"({"photos": {"photo": [{"owner": "", "photos": []}]}})", -1, 0},       // an owner that makes no person
-      {R"({"photos": {"photo": [{"owner": "o"}]}})", -1, 0},                    // no photos
+      {R"({"photos": {"photo": [{"owner": "o", "photos": [{"id": "1"}, {"id": "2", "secret": "s", "server": "3", "farm": 4}]}]}})",
+       1, 1},
+      {R"({"photos": {"photo": [{"photos": [{"id": "1"}]}]}})", -1, 0},    // no owner
+      {R"({"photos": {"photo": [{"owner": "", "photos": []}]}})", -1, 0},  // an owner that makes no person
+      {R"({"photos": {"photo": [{"owner": "o"}]}})", -1, 0},               // no photos
       {R"({"photos": {"photo": [{"owner": "o", "photos": {"photo": []}}]}})", -1, 0},
       {R"({"photos": {"photo": [{"owner": "a", "photos": []}, {"owner": "b"}]}})", -1, 0},  // one bad item fails all
       {R"({"photos": {"photo": {}}})", -1, 0},
@@ -237,19 +254,22 @@ TEST(Activity, FeedShapes) {
 
 using EventText = const char *(*)(const glintoEvent *);
 using EventSet = int32_t (*)(glintoEvent *, const char *);
-#define EVENT_TEXT(Name, value, reports) {#Name, glintoEvent_set##Name, glintoEvent_get##Name, value, reports}
+#define EVENT_TEXT(Name, value, reports) \
+  { #Name, glintoEvent_set##Name, glintoEvent_get##Name, value, reports }
 
 // Every optional text: its setter, its value in the group-invitation event of
 // notification_list.json or the join request, and whether its setter reports a failed copy.
-const struct { const char *name; EventSet set; EventText get; const char *parsed; bool reports; } kEventTexts[] = {
-    EVENT_TEXT(Realname, "Bob Okafor", false),
-    EVENT_TEXT(Content, "Please let me in", false),
-    EVENT_TEXT(Commentid, nullptr, false),
-    EVENT_TEXT(Person, nullptr, false),
-    EVENT_TEXT(Personname, nullptr, false),
-    EVENT_TEXT(Service, nullptr, false),
-    EVENT_TEXT(Groupid, "20000002@N02", true),
-    EVENT_TEXT(Groupname, "Nordic Landscapes", true),
+const struct {
+  const char *name;
+  EventSet set;
+  EventText get;
+  const char *parsed;
+  bool reports;
+} kEventTexts[] = {
+    EVENT_TEXT(Realname, "Bob Okafor", false), EVENT_TEXT(Content, "Please let me in", false),
+    EVENT_TEXT(Commentid, nullptr, false),     EVENT_TEXT(Person, nullptr, false),
+    EVENT_TEXT(Personname, nullptr, false),    EVENT_TEXT(Service, nullptr, false),
+    EVENT_TEXT(Groupid, "20000002@N02", true), EVENT_TEXT(Groupname, "Nordic Landscapes", true),
 };
 
 TEST(Event, CreateAndAccessors) {
@@ -276,7 +296,8 @@ TEST(Event, CreateAndAccessors) {
   EXPECT_EQ(glintoEvent_getDateadded(e.get()), 4102444800LL);
   EXPECT_EQ(glintoEvent_setIconfarm(nullptr, 1, 1), -1);
   EXPECT_EQ(glintoEvent_setDateadded(nullptr, 1), -1);
-  for (EventText get : {glintoEvent_getType, glintoEvent_getUser, glintoEvent_getUsername}) EXPECT_EQ(get(nullptr), nullptr);
+  for (EventText get : {glintoEvent_getType, glintoEvent_getUser, glintoEvent_getUsername})
+    EXPECT_EQ(get(nullptr), nullptr);
   EXPECT_EQ(glintoEvent_getIconfarm(nullptr), 0);
   EXPECT_EQ(glintoEvent_getDateadded(nullptr), 0);
 
@@ -322,7 +343,10 @@ TEST(Event, Parses) {
     EXPECT_FALSE(Event(parseGlintoEventJson(j.get()))) << bad;
   }
 
-  const struct { const char *json; int32_t length; } lists[] = {
+  const struct {
+    const char *json;
+    int32_t length;
+  } lists[] = {
       {R"({"event": [{"type": "a", "user": "u", "username": "n"}, {"type": "b"}, 5]})", 1},
       {R"({"event": {"type": "a", "user": "u", "username": "n"}})", 0},
       {R"({})", 0},
@@ -350,7 +374,8 @@ TEST(Notification, CreateAndAccessors) {
   EXPECT_EQ(glintoNotification_getEvents(n.get()), nullptr);
   Group g(glintoGroup_retain(glintoGroup_create("g", nullptr, nullptr, -1, -1, -1, -1, -1)));
   EXPECT_EQ(glintoNotification_setGroup(n.get(), g.get()), 0);
-  EXPECT_EQ(glintoNotification_setPhotoSet(n.get(), glintoPhotoSet_create("s", nullptr, nullptr, 0, 0, 0, 0, 0, 0, 0)), 0);
+  EXPECT_EQ(glintoNotification_setPhotoSet(n.get(), glintoPhotoSet_create("s", nullptr, nullptr, 0, 0, 0, 0, 0, 0, 0)),
+            0);
   EXPECT_EQ(glintoNotification_setPerson(n.get(), glintoPerson_create("p")), 0);
   EXPECT_EQ(glintoNotification_setPhoto(n.get(), glintoPhoto_create(1, "2", "3", "4", nullptr, -1, -1, -1)), 0);
   GlintoEventList *events = GlintoEventList_create();
@@ -384,9 +409,14 @@ TEST(Notification, ParsesTheFeedAndSplitsInvitations) {
   NotificationList list(glintoGetNotificationList(reply.get()));
   ASSERT_TRUE(list);
   // A join request, two invitations of one photo, one photo with four events, a new follower.
-  const struct { const char *type; int32_t events; const char *firstEvent; } expected[] = {
-      {"group", 1, "group_join_request"}, {"photo", 1, "group_invite"}, {"photo", 1, "group_invite"},
-      {"photo", 4, "fave"},               {"person", 1, "added_as_contact"},
+  const struct {
+    const char *type;
+    int32_t events;
+    const char *firstEvent;
+  } expected[] = {
+      {"group", 1, "group_join_request"}, {"photo", 1, "group_invite"},
+      {"photo", 1, "group_invite"},       {"photo", 4, "fave"},
+      {"person", 1, "added_as_contact"},
   };
   ASSERT_EQ(GlintoNotificationList_length(list.get()), 5);
   for (int32_t i = 0; i < 5; i++) {
@@ -422,14 +452,22 @@ TEST(Notification, ItemKinds) {
   const std::string photo = R"("id": "1", "secret": "s", "server": "2", "farm": 3)";
   const std::string invite = R"({"type": "group_invite", "user": "u", "username": "n"})";
   const std::string fave = R"({"type": "fave", "user": "u", "username": "n"})";
-  const struct { std::string items; int32_t count; } cases[] = {
+  const struct {
+    std::string items;
+    int32_t count;
+  } cases[] = {
       {"[]", 0},
       {R"([{"id": "1"}, {"type": 5}])", 0},  // no type text: skipped
       {R"([{"type": "gallery", "id": "g"}])", 1},
-      {"[{\"type\": \"photo\", " + photo + ", \"activity\": {\"event\": [" + fave + "," + invite + "," + invite + "]}}]", 1},
-      {"[{\"type\": \"photo\", " + photo + ", \"activity\": {\"event\": [" + invite + "," + fave + "," + invite + "]}}]", 3},
+      {"[{\"type\": \"photo\", " + photo + ", \"activity\": {\"event\": [" + fave + "," + invite + "," + invite +
+           "]}}]",
+       1},
+      {"[{\"type\": \"photo\", " + photo + ", \"activity\": {\"event\": [" + invite + "," + fave + "," + invite +
+           "]}}]",
+       3},
       {"[{\"type\": \"photoset\", " + photo + ", \"activity\": {\"event\": [" + invite + "," + invite + "]}}]", 1},
-      {"[{\"type\": \"photo\", \"activity\": {\"event\": [" + invite + "," + invite + "]}}]", 2},  // even without a photo
+      {"[{\"type\": \"photo\", \"activity\": {\"event\": [" + invite + "," + invite + "]}}]",
+       2},  // even without a photo
       {"[{\"type\": \"photo\", " + photo + "}]", 1},
   };
   for (const auto &c : cases) {
@@ -485,8 +523,8 @@ TEST(PhotoContext, Parses) {
   ASSERT_EQ(glintoGroupList_length(groups), 1);
   glintoPhotoSet *s = glintoPhotoSetList_get(sets, 0);
   EXPECT_STREQ(glintoPhotoSet_getTitle(s), "Stockholm Winter");
-  EXPECT_EQ(glintoPhotoSet_getPhotosCount(s), 4);  // "count_photo"
-  EXPECT_EQ(glintoPhotoSet_getViewsCount(s), 507); // "view_count"
+  EXPECT_EQ(glintoPhotoSet_getPhotosCount(s), 4);   // "count_photo"
+  EXPECT_EQ(glintoPhotoSet_getViewsCount(s), 507);  // "view_count"
   EXPECT_EQ(glintoPhotoSet_getCommentsCount(s), 5);
   EXPECT_STREQ(glintoPhoto_getId(glintoPhotoSet_getPrimary(s)), "5002");
   glintoGroup *g = glintoGroupList_get(groups, 0);
@@ -494,7 +532,10 @@ TEST(PhotoContext, Parses) {
   EXPECT_EQ(glintoGroup_getMembersCount(g), 2);
   EXPECT_EQ(glintoGroup_getPoolCount(g), 3);
 
-  const struct { const char *json; int32_t sets, groups; } cases[] = {
+  const struct {
+    const char *json;
+    int32_t sets, groups;
+  } cases[] = {
       {R"({"pool": [{"id": "g"}]})", 0, 1},
       {R"({"stat": "ok"})", 0, 0},
       {R"({"set": 5, "pool": [{"id": "g"}]})", -1, 1},  // a malformed member gives no list
@@ -569,18 +610,21 @@ TEST(ModelLists, EveryListOfTheseTypes) {
                  glintoGroupList_get, glintoGroupList_detach,
                  [] { return glintoGroup_create("g", nullptr, nullptr, -1, -1, -1, -1, -1); }, glintoGroup_release});
   exercise<glintoPhotoSetList, glintoPhotoSet>(
-      "photosets", {glintoPhotoSetList_create, glintoPhotoSetList_release, glintoPhotoSetList_length,
-                    glintoPhotoSetList_append, glintoPhotoSetList_get, glintoPhotoSetList_detach,
-                    [] { return glintoPhotoSet_create("s", nullptr, nullptr, 0, 0, 0, 0, 0, 0, 0); },
-                    glintoPhotoSet_release});
+      "photosets",
+      {glintoPhotoSetList_create, glintoPhotoSetList_release, glintoPhotoSetList_length, glintoPhotoSetList_append,
+       glintoPhotoSetList_get, glintoPhotoSetList_detach,
+       [] { return glintoPhotoSet_create("s", nullptr, nullptr, 0, 0, 0, 0, 0, 0, 0); }, glintoPhotoSet_release});
   exercise<glintoGalleryList, glintoGallery>(
-      "galleries", {glintoGalleryList_create, glintoGalleryList_release, glintoGalleryList_length,
-                    glintoGalleryList_append, glintoGalleryList_get, glintoGalleryList_detach,
-                    [] { return glintoGallery_create("g", nullptr, nullptr, nullptr, nullptr); }, glintoGallery_release});
+      "galleries",
+      {glintoGalleryList_create, glintoGalleryList_release, glintoGalleryList_length, glintoGalleryList_append,
+       glintoGalleryList_get, glintoGalleryList_detach,
+       [] { return glintoGallery_create("g", nullptr, nullptr, nullptr, nullptr); }, glintoGallery_release});
   exercise<GlintoActivityList, glintoActivity>(
       "activities", {GlintoActivityList_create, GlintoActivityList_release, GlintoActivityList_length,
                      GlintoActivityList_append, GlintoActivityList_get, GlintoActivityList_detach,
-                     [] { return glintoActivity_create("o", 1, 0, "b", 2, ids({"1", "2"})); },
+                     [] {
+                       return glintoActivity_create("o", 1, 0, "b", 2, ids({"1", "2"}));
+                     },
                      glintoActivity_release});
   exercise<GlintoEventList, glintoEvent>(
       "events", {GlintoEventList_create, GlintoEventList_release, GlintoEventList_length, GlintoEventList_append,

@@ -57,8 +57,8 @@ TEST(Comment, CreateAndAccessors) {
   EXPECT_EQ(glintoComment_setAuthor(c.get(), author), 0);
   EXPECT_EQ(glintoComment_getAuthor(c.get()), author);
   EXPECT_EQ(glintoComment_setAuthor(nullptr, author), -1);
-  for (auto get : {glintoComment_getId, glintoComment_getContent, glintoComment_getPathAlias,
-                   glintoComment_getPermalink})
+  for (auto get :
+       {glintoComment_getId, glintoComment_getContent, glintoComment_getPathAlias, glintoComment_getPermalink})
     EXPECT_EQ(get(nullptr), nullptr);
   EXPECT_EQ(glintoComment_getDateCreated(nullptr), 0);
   EXPECT_EQ(glintoComment_getAuthor(nullptr), nullptr);
@@ -110,7 +110,10 @@ TEST(Comment, RowFallbacks) {
 }
 
 TEST(Comment, ListShapes) {
-  struct Case { const char *reply; int32_t length; };  // -1: null
+  struct Case {
+    const char *reply;
+    int32_t length;
+  };  // -1: null
   const Case kCases[] = {
       {R"({"comments":{"photo_id":"5002"}})", 0},
       {R"({"comments":{"comment":[]}})", 0},
@@ -178,7 +181,11 @@ TEST(TagModel, AccessorsCopyAndFailedCopies) {
   ASSERT_TRUE(t);
   using Set = int32_t (*)(glintoTag *, const char *);
   using Get = const char *(*)(const glintoTag *);
-  const struct { const char *name; Set set; Get get; } kTexts[] = {
+  const struct {
+    const char *name;
+    Set set;
+    Get get;
+  } kTexts[] = {
       {"Author", glintoTag_setAuthor, glintoTag_getAuthor},
       {"AuthorName", glintoTag_setAuthorName, glintoTag_getAuthorName},
       {"Content", glintoTag_setContent, glintoTag_getContent},
@@ -213,14 +220,19 @@ TEST(TagModel, AccessorsCopyAndFailedCopies) {
 }
 
 TEST(TagParse, BothFormsOfATag) {
-  struct Case { const char *json; const char *id, *author, *name, *raw, *content; int32_t machine; };
+  struct Case {
+    const char *json;
+    const char *id, *author, *name, *raw, *content;
+    int32_t machine;
+  };
   const Case kCases[] = {
       {R"({"id":"t1","author":"a@N01","authorname":"alice","raw":"Old Town","_content":"oldtown","machine_tag":0})",
        "t1", "a@N01", "alice", "Old Town", "oldtown", 0},
       {R"({"full_tag_id":"f1","id":"t1","tag_creator_id":"b@N01","author":"a@N01","tag_creator_name":"bob",)"
        R"("authorname":"alice","machine_tag":"1"})",
        "f1", "b@N01", "bob", nullptr, nullptr, 1},
-      {R"({"full_tag_id":"","id":"t1","tag_creator_id":"","author":"a@N01"})", "t1", "a@N01", nullptr, nullptr, nullptr, -1},
+      {R"({"full_tag_id":"","id":"t1","tag_creator_id":"","author":"a@N01"})", "t1", "a@N01", nullptr, nullptr, nullptr,
+       -1},
   };
   for (const Case &c : kCases) {
     Json json = json_text(c.json);
@@ -252,7 +264,10 @@ TEST(TagParse, PhotoTagsMemberTagsAndTagTexts) {
   EXPECT_STREQ(glintoTag_getRaw(glintoTagList_get(top.get(), 1)), "old town");
   EXPECT_EQ(glintoTag_getMachineTag(glintoTagList_get(top.get(), 2)), 1);
 
-  struct Case { const char *reply; int32_t length; };  // -1: null
+  struct Case {
+    const char *reply;
+    int32_t length;
+  };  // -1: null
   const Case kCases[] = {
       {R"({"photo":{"tags":{"tag":[{"id":"a"},{"_content":"no id"}]}},"tags":{"tag":[]}})", 1},
       {R"({"photo":"5002","tags":{"tag":[{"id":"a"}]}})", 1},

@@ -49,7 +49,9 @@ testThing *thing(const char *id) {
 }
 
 // The width is left to the type's own rule, as the photo does with its dimensions.
-int32_t merge(testThing *t, const testThing *s) { return glinto::model::merge(t, s, &testThing::id, &testThing::width); }
+int32_t merge(testThing *t, const testThing *s) {
+  return glinto::model::merge(t, s, &testThing::id, &testThing::width);
+}
 
 char *fail_copy(const char *) noexcept { return nullptr; }
 struct FailingCopies {

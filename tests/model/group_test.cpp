@@ -26,25 +26,50 @@ struct FailingCopies {
 using IntGet = int32_t (*)(const glintoGroup *);
 using TextGet = const char *(*)(const glintoGroup *);
 
-#define INT_ROW(Name, row, info) {#Name, glintoGroup_get##Name, row, info}
-#define TEXT_ROW(Name, row, info) {#Name, glintoGroup_get##Name, row, info}
+#define INT_ROW(Name, row, info) \
+  { #Name, glintoGroup_get##Name, row, info }
+#define TEXT_ROW(Name, row, info) \
+  { #Name, glintoGroup_get##Name, row, info }
 
 // Every integer field: its value in the first row of group_list.json and in group_info.json.
-const struct IntRow { const char *name; IntGet get; int32_t row, info; } kInts[] = {
-    INT_ROW(IconFarm, 4, 4),          INT_ROW(IconServer, 9864, 9864),   INT_ROW(Privacy, -1, 3),
-    INT_ROW(IsPoolModerated, -1, 0),  INT_ROW(IsAdmin, 0, 0),            INT_ROW(IsMember, 1, 1),
-    INT_ROW(IsModerator, 0, 0),       INT_ROW(EighteenPlus, 0, -1),      INT_ROW(InvitationOnly, 0, -1),
-    INT_ROW(ThrottleCount, 5, 5),     INT_ROW(ThrottleRemaining, 3, 3),  INT_ROW(MembersCount, 3, 3),
-    INT_ROW(PoolCount, 5, 5),         INT_ROW(TopicCount, 0, 0),         INT_ROW(PhotosOk, 1, 1),
-    INT_ROW(VideosOk, 0, 0),          INT_ROW(ImagesOk, 1, 1),           INT_ROW(ScreensOk, 1, 1),
-    INT_ROW(ArtOk, 1, 1),             INT_ROW(SafeOk, 1, 1),             INT_ROW(ModerateOk, 1, 1),
-    INT_ROW(RestrictedOk, 0, 0),      INT_ROW(HasGeo, 1, 1),
+const struct IntRow {
+  const char *name;
+  IntGet get;
+  int32_t row, info;
+} kInts[] = {
+    INT_ROW(IconFarm, 4, 4),
+    INT_ROW(IconServer, 9864, 9864),
+    INT_ROW(Privacy, -1, 3),
+    INT_ROW(IsPoolModerated, -1, 0),
+    INT_ROW(IsAdmin, 0, 0),
+    INT_ROW(IsMember, 1, 1),
+    INT_ROW(IsModerator, 0, 0),
+    INT_ROW(EighteenPlus, 0, -1),
+    INT_ROW(InvitationOnly, 0, -1),
+    INT_ROW(ThrottleCount, 5, 5),
+    INT_ROW(ThrottleRemaining, 3, 3),
+    INT_ROW(MembersCount, 3, 3),
+    INT_ROW(PoolCount, 5, 5),
+    INT_ROW(TopicCount, 0, 0),
+    INT_ROW(PhotosOk, 1, 1),
+    INT_ROW(VideosOk, 0, 0),
+    INT_ROW(ImagesOk, 1, 1),
+    INT_ROW(ScreensOk, 1, 1),
+    INT_ROW(ArtOk, 1, 1),
+    INT_ROW(SafeOk, 1, 1),
+    INT_ROW(ModerateOk, 1, 1),
+    INT_ROW(RestrictedOk, 0, 0),
+    INT_ROW(HasGeo, 1, 1),
 };
 
 const char kCover[] = "https://live.static.glinto.test/9/14400/5001_e9a3f2c9bf_z.jpg";
 
 // Every text field, the same way.
-const struct TextRow { const char *name; TextGet get; const char *row, *info; } kTexts[] = {
+const struct TextRow {
+  const char *name;
+  TextGet get;
+  const char *row, *info;
+} kTexts[] = {
     TEXT_ROW(Id, "20000001@N02", "20000001@N02"),
     TEXT_ROW(Name, "Street Photography", "Street Photography"),
     TEXT_ROW(Description, nullptr, "Candid moments from streets everywhere."),
@@ -72,8 +97,11 @@ TEST(Group, CreateNeedsAnId) {
   EXPECT_EQ(glintoGroup_getName(g.get()), nullptr);
   EXPECT_EQ(glintoGroup_getPhotos(g.get()), nullptr);
   // The arguments land in their fields, and every other integer starts at -1.
-  const struct { IntGet get; int32_t value; } given[] = {
-      {glintoGroup_getIconFarm, 1},   {glintoGroup_getIconServer, 2}, {glintoGroup_getTopicCount, 3},
+  const struct {
+    IntGet get;
+    int32_t value;
+  } given[] = {
+      {glintoGroup_getIconFarm, 1},     {glintoGroup_getIconServer, 2}, {glintoGroup_getTopicCount, 3},
       {glintoGroup_getMembersCount, 4}, {glintoGroup_getPoolCount, 5},
   };
   for (const auto &r : kInts) {
@@ -99,19 +127,30 @@ TEST(Group, SettersAndNullObjects) {
   EXPECT_EQ(glintoGroup_setAccessInfo(p, 13, 14, 15), 0);
   EXPECT_EQ(glintoGroup_setPrivacy(p, 16, 17), 0);
   EXPECT_EQ(glintoGroup_setRestrictions(p, 18, 19, 20, 21, 22, 23, 24, 25, 26), 0);
-  const struct { IntGet get; int32_t value; } ints[] = {
-      {glintoGroup_getThrottleCount, 10}, {glintoGroup_getThrottleRemaining, 7}, {glintoGroup_getEighteenPlus, 11},
-      {glintoGroup_getInvitationOnly, 12}, {glintoGroup_getIsAdmin, 13},        {glintoGroup_getIsMember, 14},
-      {glintoGroup_getIsModerator, 15},    {glintoGroup_getPrivacy, 16},        {glintoGroup_getIsPoolModerated, 17},
-      {glintoGroup_getPhotosOk, 18},       {glintoGroup_getVideosOk, 19},       {glintoGroup_getImagesOk, 20},
-      {glintoGroup_getScreensOk, 21},      {glintoGroup_getArtOk, 22},          {glintoGroup_getSafeOk, 23},
-      {glintoGroup_getModerateOk, 24},     {glintoGroup_getRestrictedOk, 25},   {glintoGroup_getHasGeo, 26},
+  const struct {
+    IntGet get;
+    int32_t value;
+  } ints[] = {
+      {glintoGroup_getThrottleCount, 10},   {glintoGroup_getThrottleRemaining, 7},
+      {glintoGroup_getEighteenPlus, 11},    {glintoGroup_getInvitationOnly, 12},
+      {glintoGroup_getIsAdmin, 13},         {glintoGroup_getIsMember, 14},
+      {glintoGroup_getIsModerator, 15},     {glintoGroup_getPrivacy, 16},
+      {glintoGroup_getIsPoolModerated, 17}, {glintoGroup_getPhotosOk, 18},
+      {glintoGroup_getVideosOk, 19},        {glintoGroup_getImagesOk, 20},
+      {glintoGroup_getScreensOk, 21},       {glintoGroup_getArtOk, 22},
+      {glintoGroup_getSafeOk, 23},          {glintoGroup_getModerateOk, 24},
+      {glintoGroup_getRestrictedOk, 25},    {glintoGroup_getHasGeo, 26},
   };
   for (const auto &r : ints) EXPECT_EQ(r.get(p), r.value);
-  const struct { TextGet get; const char *value; } texts[] = {
-      {glintoGroup_getRules, "rules"},    {glintoGroup_getLanguage, "fr"},       {glintoGroup_getCoverPhotoUrl, "cover"},
-      {glintoGroup_getAdminRole, "boss"}, {glintoGroup_getMemberRole, "crowd"},  {glintoGroup_getModeratorRole, "guard"},
-      {glintoGroup_getThrottleMode, "week"}, {glintoGroup_getName, "Name"},      {glintoGroup_getDescription, "Text"},
+  const struct {
+    TextGet get;
+    const char *value;
+  } texts[] = {
+      {glintoGroup_getRules, "rules"},         {glintoGroup_getLanguage, "fr"},
+      {glintoGroup_getCoverPhotoUrl, "cover"}, {glintoGroup_getAdminRole, "boss"},
+      {glintoGroup_getMemberRole, "crowd"},    {glintoGroup_getModeratorRole, "guard"},
+      {glintoGroup_getThrottleMode, "week"},   {glintoGroup_getName, "Name"},
+      {glintoGroup_getDescription, "Text"},
   };
   for (const auto &r : texts) EXPECT_STREQ(r.get(p), r.value);
 
@@ -129,11 +168,16 @@ TEST(Group, SettersAndNullObjects) {
   for (const auto &r : kTexts) EXPECT_EQ(r.get(nullptr), nullptr) << r.name;
   EXPECT_EQ(glintoGroup_getPhotos(nullptr), nullptr);
   const int32_t nulls[] = {
-      glintoGroup_setRules(nullptr, "x"),       glintoGroup_setLanguage(nullptr, "x"),
-      glintoGroup_setCoverPhotoUrl(nullptr, "x"), glintoGroup_setRoles(nullptr, "a", "b", "c"),
-      glintoGroup_setThrottleInfo(nullptr, 1, "m", 1), glintoGroup_setInfo(nullptr, 1, 1),
-      glintoGroup_setAccessInfo(nullptr, 1, 1, 1), glintoGroup_setPrivacy(nullptr, 1, 1),
-      glintoGroup_setRestrictions(nullptr, 1, 1, 1, 1, 1, 1, 1, 1, 1), glintoGroup_setPhotos(nullptr, nullptr),
+      glintoGroup_setRules(nullptr, "x"),
+      glintoGroup_setLanguage(nullptr, "x"),
+      glintoGroup_setCoverPhotoUrl(nullptr, "x"),
+      glintoGroup_setRoles(nullptr, "a", "b", "c"),
+      glintoGroup_setThrottleInfo(nullptr, 1, "m", 1),
+      glintoGroup_setInfo(nullptr, 1, 1),
+      glintoGroup_setAccessInfo(nullptr, 1, 1, 1),
+      glintoGroup_setPrivacy(nullptr, 1, 1),
+      glintoGroup_setRestrictions(nullptr, 1, 1, 1, 1, 1, 1, 1, 1, 1),
+      glintoGroup_setPhotos(nullptr, nullptr),
   };
   for (int32_t r : nulls) EXPECT_EQ(r, -1);
   EXPECT_EQ(glintoGroup_retain(nullptr), nullptr);
@@ -166,11 +210,14 @@ TEST(Group, ParsesListRows) {
 }
 
 TEST(Group, ListShapes) {
-  const struct { const char *json; int32_t length; } cases[] = {
-      {R"({"stat": "ok"})", 0},                                     // neither member: empty
-      {R"({"groups": []})", -1},                                    // not an object
-      {R"({"groups": {"page": 1}})", -1},                           // no "group"
-      {R"({"groups": {"group": {"id": "g"}}})", -1},                // not an array
+  const struct {
+    const char *json;
+    int32_t length;
+  } cases[] = {
+      {R"({"stat": "ok"})", 0},                       // neither member: empty
+      {R"({"groups": []})", -1},                      // not an object
+      {R"({"groups": {"page": 1}})", -1},             // no "group"
+      {R"({"groups": {"group": {"id": "g"}}})", -1},  // not an array
       {R"({"groups": {"group": []}})", 0},
       {R"({"pool": {"id": "g"}})", -1},
       {R"({"pool": [{"id": "g1"}, {"name": "no id"}, 7, {"nsid": "g2"}]})", 2},
@@ -191,7 +238,11 @@ TEST(Group, ListShapes) {
 }
 
 TEST(Group, ListRowFallbacks) {
-  struct Case { const char *json; IntGet get; int32_t expected; };
+  struct Case {
+    const char *json;
+    IntGet get;
+    int32_t expected;
+  };
   const Case cases[] = {
       {R"({"id": "g", "iconfarm": "4"})", glintoGroup_getIconFarm, -1},  // numbers only
       {R"({"id": "g", "iconserver": "77"})", glintoGroup_getIconServer, 77},
@@ -224,7 +275,8 @@ TEST(Group, ListRowFallbacks) {
   EXPECT_EQ(glintoGroup_getDescription(glintoGroupList_get(list.get(), 0)), nullptr);
   EXPECT_STREQ(glintoGroup_getName(glintoGroupList_get(list.get(), 1)), "N");
   // A row that makes no group lets go of its photos too (checked by the leak checker).
-  auto orphan = json_text(R"({"pool": [{"photos": {"photo": [{"id": "1", "secret": "s", "server": "2", "farm": 3}]}}]})");
+  auto orphan =
+      json_text(R"({"pool": [{"photos": {"photo": [{"id": "1", "secret": "s", "server": "2", "farm": 3}]}}]})");
   GroupList none(glintoParseGroupList(orphan.get()));
   EXPECT_EQ(glintoGroupList_length(none.get()), 0);
 }
@@ -260,7 +312,8 @@ TEST(Group, InfoFallbacks) {
   Group p(glintoGetGroup(plain.get()));
   EXPECT_STREQ(glintoGroup_getName(p.get()), "Plain");
 
-  for (const char *bad : {R"({})", R"({"group": [1]})", R"({"group": {"name": "no id"}})", R"({"group": {"id": ""}})"}) {
+  for (const char *bad :
+       {R"({})", R"({"group": [1]})", R"({"group": {"name": "no id"}})", R"({"group": {"id": ""}})"}) {
     auto j = json_text(bad);
     EXPECT_FALSE(Group(glintoGetGroup(j.get()))) << bad;
   }
@@ -312,7 +365,7 @@ TEST(Group, MergeRefusals) {
     EXPECT_EQ(glintoGroup_merge(c.get(), d.get()), -1);  // the description could not be copied
   }
   EXPECT_EQ(glintoGroup_getIconFarm(c.get()), 0);
-  EXPECT_EQ(glintoGroup_getIconServer(c.get()), 6);    // merged all the same
+  EXPECT_EQ(glintoGroup_getIconServer(c.get()), 6);  // merged all the same
   EXPECT_STREQ(glintoGroup_getName(c.get()), "C");
   EXPECT_EQ(glintoGroup_getDescription(c.get()), nullptr);
 }

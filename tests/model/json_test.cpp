@@ -30,13 +30,30 @@ const char *const kMembers = R"({
 
 TEST(Json, IntegerHelpers) {
   Json j = parse(kMembers);
-  struct Case { const char *name; int32_t integer, generic; };
+  struct Case {
+    const char *name;
+    int32_t integer, generic;
+  };
   const Case cases[] = {
-      {"int", 5, 5},       {"big", 5, 5},          {"neg", -7, -7},       {"real", -1, -1},
-      {"digits", -1, 5},   {"zeros", -1, 7},       {"five_a", -1, -1},    {"empty", -1, -1},
-      {"minus", -1, -1},   {"blank", -1, -1},      {"trail", -1, -1},     {"point", -1, -1},
-      {"yes", -1, -1},     {"no", -1, -1},         {"null", -1, -1},      {"obj", -1, -1},
-      {"arr", -1, -1},     {"missing", -1, -1},    {"", -1, -1},
+      {"int", 5, 5},
+      {"big", 5, 5},
+      {"neg", -7, -7},
+      {"real", -1, -1},
+      {"digits", -1, 5},
+      {"zeros", -1, 7},
+      {"five_a", -1, -1},
+      {"empty", -1, -1},
+      {"minus", -1, -1},
+      {"blank", -1, -1},
+      {"trail", -1, -1},
+      {"point", -1, -1},
+      {"yes", -1, -1},
+      {"no", -1, -1},
+      {"null", -1, -1},
+      {"obj", -1, -1},
+      {"arr", -1, -1},
+      {"missing", -1, -1},
+      {"", -1, -1},
       // 12345678901 mod 2^32 = 3755744309, which is -539222987 as a signed 32-bit value.
       {"long", -1, -539222987},
   };
@@ -50,12 +67,14 @@ TEST(Json, IntegerHelpers) {
 
 TEST(Json, DoubleHelpers) {
   Json j = parse(kMembers);
-  struct Case { const char *name; double plain, generic; };
+  struct Case {
+    const char *name;
+    double plain, generic;
+  };
   const Case cases[] = {
-      {"int", 5.0, 5.0},       {"real", 5.0, 5.0},   {"num_text", -1.0, 3.0}, {"exp", -1.0, 1000.0},
-      {"lead", -1.0, 2.5},     {"suffix", -1.0, 2.5}, {"sign", -1.0, -1.0},   {"letters", -1.0, -1.0},
-      {"empty", -1.0, -1.0},   {"yes", -1.0, -1.0},  {"null", -1.0, -1.0},   {"obj", -1.0, -1.0},
-      {"missing", -1.0, -1.0}, {"", -1.0, -1.0},
+      {"int", 5.0, 5.0},     {"real", 5.0, 5.0},   {"num_text", -1.0, 3.0}, {"exp", -1.0, 1000.0}, {"lead", -1.0, 2.5},
+      {"suffix", -1.0, 2.5}, {"sign", -1.0, -1.0}, {"letters", -1.0, -1.0}, {"empty", -1.0, -1.0}, {"yes", -1.0, -1.0},
+      {"null", -1.0, -1.0},  {"obj", -1.0, -1.0},  {"missing", -1.0, -1.0}, {"", -1.0, -1.0},
   };
   for (const auto &c : cases) {
     EXPECT_DOUBLE_EQ(JSON_getDouble(j.get(), c.name, -1.0), c.plain) << c.name;
@@ -65,7 +84,10 @@ TEST(Json, DoubleHelpers) {
 
 TEST(Json, TextHelpers) {
   Json j = parse(kMembers);
-  struct Case { const char *name; const char *string, *content; };
+  struct Case {
+    const char *name;
+    const char *string, *content;
+  };
   const Case cases[] = {
       {"plain", "a", "a"},           {"wrapped", nullptr, "a"}, {"wrapped_num", nullptr, nullptr},
       {"obj", nullptr, nullptr},     {"int", nullptr, nullptr}, {"empty", "", ""},
@@ -73,8 +95,14 @@ TEST(Json, TextHelpers) {
   };
   for (const auto &c : cases) {
     const char *s = JSON_getString(j.get(), c.name), *w = JSON_getContent(j.get(), c.name);
-    if (c.string) EXPECT_STREQ(s, c.string) << c.name; else EXPECT_EQ(s, nullptr) << c.name;
-    if (c.content) EXPECT_STREQ(w, c.content) << c.name; else EXPECT_EQ(w, nullptr) << c.name;
+    if (c.string)
+      EXPECT_STREQ(s, c.string) << c.name;
+    else
+      EXPECT_EQ(s, nullptr) << c.name;
+    if (c.content)
+      EXPECT_STREQ(w, c.content) << c.name;
+    else
+      EXPECT_EQ(w, nullptr) << c.name;
   }
 }
 

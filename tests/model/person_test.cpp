@@ -19,11 +19,18 @@ using IntGet = int32_t (*)(const glintoPerson *);
 using TextSet = int32_t (*)(glintoPerson *, const char *);
 using TextGet = const char *(*)(const glintoPerson *);
 
-#define INT_ROW(Name, parsed) {#Name, glintoPerson_set##Name, glintoPerson_get##Name, parsed}
-#define TEXT_ROW(Name, parsed) {#Name, glintoPerson_set##Name, glintoPerson_get##Name, parsed}
+#define INT_ROW(Name, parsed) \
+  { #Name, glintoPerson_set##Name, glintoPerson_get##Name, parsed }
+#define TEXT_ROW(Name, parsed) \
+  { #Name, glintoPerson_set##Name, glintoPerson_get##Name, parsed }
 
 // Every integer field, with its value in the people-info fixture.
-const struct IntRow { const char *name; IntSet set; IntGet get; int32_t parsed; } kInts[] = {
+const struct IntRow {
+  const char *name;
+  IntSet set;
+  IntGet get;
+  int32_t parsed;
+} kInts[] = {
     INT_ROW(AlbumsCount, 17),     INT_ROW(CoverPhotoFarm, 66), INT_ROW(CoverPhotoServer, 65535),
     INT_ROW(FavoritesCount, 301), INT_ROW(Follower, 120),      INT_ROW(Following, 44),
     INT_ROW(GroupsAdminCount, 2), INT_ROW(GroupsCount, 6),     INT_ROW(IconFarm, 8),
@@ -33,7 +40,12 @@ const struct IntRow { const char *name; IntSet set; IntGet get; int32_t parsed; 
 };
 
 // Every text field but the nsid, with its value in the people-info fixture.
-const struct TextRow { const char *name; TextSet set; TextGet get; const char *parsed; } kTexts[] = {
+const struct TextRow {
+  const char *name;
+  TextSet set;
+  TextGet get;
+  const char *parsed;
+} kTexts[] = {
     TEXT_ROW(CoverPhotoUrl, "https://c.example/cover_z.jpg"),
     TEXT_ROW(Description, "Foxes & rivers"),
     TEXT_ROW(Gender, "F"),
@@ -108,7 +120,11 @@ TEST(Person, ParsesThePeopleInfoReply) {
 }
 
 TEST(Person, FieldFallbacks) {
-  struct Case { const char *json; IntGet get; int32_t expected; };
+  struct Case {
+    const char *json;
+    IntGet get;
+    int32_t expected;
+  };
   const Case cases[] = {
       {R"({"id": "a", "contact": -1, "user_contact": 1})", glintoPerson_getIsContact, 1},
       {R"({"id": "a", "contact": 0, "user_contact": 1})", glintoPerson_getIsContact, 0},
@@ -117,7 +133,8 @@ TEST(Person, FieldFallbacks) {
       {R"({"id": "a", "reverse_contacts_count": 9})", glintoPerson_getFollower, 9},
       {R"({"id": "a", "reverse_contacts": 3, "reverse_contacts_count": 9})", glintoPerson_getFollower, 3},
       {R"({"id": "a", "public_photo_count": 31})", glintoPerson_getPhotosCount, 31},
-      {R"({"id": "a", "photos": {"count": {"_content": "4"}}, "public_photo_count": 31})", glintoPerson_getPhotosCount, 4},
+      {R"({"id": "a", "photos": {"count": {"_content": "4"}}, "public_photo_count": 31})", glintoPerson_getPhotosCount,
+       4},
       {R"({"id": "a", "photos": {"count": 4}})", glintoPerson_getPhotosCount, -1},
       {R"({"id": "a", "iconfarm": 5.0})", glintoPerson_getIconFarm, -1},
   };
@@ -194,7 +211,10 @@ TEST(Person, Lists) {
   ASSERT_EQ(glintoPersonList_length(m.get()), 2);
   EXPECT_STREQ(glintoPerson_getNsid(glintoPersonList_get(m.get(), 1)), "22@N01");
 
-  struct Case { const char *json; int32_t length; };  // -1: no list
+  struct Case {
+    const char *json;
+    int32_t length;
+  };  // -1: no list
   const Case cases[] = {
       {R"({"import": {"members": []}, "members": {"member": [{"nsid": "x"}]}})", 0},
       {R"({"import": {"members": {"person": [{"nsid": "a"}, {"nsid": "b"}]}}})", 2},

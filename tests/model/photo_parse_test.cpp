@@ -40,11 +40,16 @@ using DoubleGet = double (*)(const glintoPhoto *);
 
 TEST(PhotoParse, NeedsFarmServerIdAndSecret) {
   const char *kRefused[] = {
-      R"({"secret":"ab","server":"1234","farm":5})",          R"({"id":"99","server":"1234","farm":5})",
-      R"({"id":"99","secret":"ab","farm":5})",                R"({"id":"99","secret":"ab","server":"1234"})",
-      R"({"id":"99","secret":"","server":"1234","farm":5})",  R"({"id":"","secret":"ab","server":"1234","farm":5})",
-      R"({"id":"99","secret":"ab","server":"1234","farm":-2})", R"({"id":"99","secret":"ab","server":"1234","farm":"x5"})",
-      R"({"id":99,"secret":"ab","server":"1234","farm":5})",  R"([1,2])",
+      R"({"secret":"ab","server":"1234","farm":5})",
+      R"({"id":"99","server":"1234","farm":5})",
+      R"({"id":"99","secret":"ab","farm":5})",
+      R"({"id":"99","secret":"ab","server":"1234"})",
+      R"({"id":"99","secret":"","server":"1234","farm":5})",
+      R"({"id":"","secret":"ab","server":"1234","farm":5})",
+      R"({"id":"99","secret":"ab","server":"1234","farm":-2})",
+      R"({"id":"99","secret":"ab","server":"1234","farm":"x5"})",
+      R"({"id":99,"secret":"ab","server":"1234","farm":5})",
+      R"([1,2])",
   };
   for (const char *text : kRefused) {
     Json json = json_text(text);
@@ -58,23 +63,47 @@ TEST(PhotoParse, ABareRowLeavesEveryOtherFieldNotGiven) {
   Photo created(glintoPhoto_create(5, "1234", "99", "ab", nullptr, -1, -1, -1));
   ASSERT_TRUE(bare);
   const IntGet kInts[] = {
-      glintoPhoto_getFarm,           glintoPhoto_getIsFavorite,        glintoPhoto_getLicense,
-      glintoPhoto_getSafetyLevel,    glintoPhoto_getContentType,       glintoPhoto_getModerationMode,
-      glintoPhoto_getHidden,         glintoPhoto_getRotation,          glintoPhoto_getIsPublic,
-      glintoPhoto_getIsFriend,       glintoPhoto_getIsFamily,          glintoPhoto_getDateTakenGranularity,
-      glintoPhoto_getPermComment,    glintoPhoto_getPermAddMeta,       glintoPhoto_getViewcount,
-      glintoPhoto_getFavscount,      glintoPhoto_getCanComment,        glintoPhoto_getCanAddMeta,
-      glintoPhoto_getPublicCanComment, glintoPhoto_getPublicCanAddMeta, glintoPhoto_getCanDownload,
-      glintoPhoto_getCanBlog,        glintoPhoto_getCanPrint,          glintoPhoto_getCanShare,
-      glintoPhoto_getCanFavorite,    glintoPhoto_getHasPeople,         glintoPhoto_getCommentCount,
-      glintoPhoto_getWidth,          glintoPhoto_getHeight,            glintoPhoto_getOriginalWidth,
-      glintoPhoto_getOriginalHeight, glintoPhoto_getMediaType,         glintoPhoto_getResolutionInfo,
-      glintoPhoto_getVideoDuration,  glintoPhoto_getMediaStatus,       glintoPhoto_getAvailableSizes,
+      glintoPhoto_getFarm,
+      glintoPhoto_getIsFavorite,
+      glintoPhoto_getLicense,
+      glintoPhoto_getSafetyLevel,
+      glintoPhoto_getContentType,
+      glintoPhoto_getModerationMode,
+      glintoPhoto_getHidden,
+      glintoPhoto_getRotation,
+      glintoPhoto_getIsPublic,
+      glintoPhoto_getIsFriend,
+      glintoPhoto_getIsFamily,
+      glintoPhoto_getDateTakenGranularity,
+      glintoPhoto_getPermComment,
+      glintoPhoto_getPermAddMeta,
+      glintoPhoto_getViewcount,
+      glintoPhoto_getFavscount,
+      glintoPhoto_getCanComment,
+      glintoPhoto_getCanAddMeta,
+      glintoPhoto_getPublicCanComment,
+      glintoPhoto_getPublicCanAddMeta,
+      glintoPhoto_getCanDownload,
+      glintoPhoto_getCanBlog,
+      glintoPhoto_getCanPrint,
+      glintoPhoto_getCanShare,
+      glintoPhoto_getCanFavorite,
+      glintoPhoto_getHasPeople,
+      glintoPhoto_getCommentCount,
+      glintoPhoto_getWidth,
+      glintoPhoto_getHeight,
+      glintoPhoto_getOriginalWidth,
+      glintoPhoto_getOriginalHeight,
+      glintoPhoto_getMediaType,
+      glintoPhoto_getResolutionInfo,
+      glintoPhoto_getVideoDuration,
+      glintoPhoto_getMediaStatus,
+      glintoPhoto_getAvailableSizes,
   };
   for (size_t i = 0; i < std::size(kInts); i++) EXPECT_EQ(kInts[i](bare.get()), kInts[i](created.get())) << i;
-  const TextGet kTexts[] = {glintoPhoto_getTitle,    glintoPhoto_getDescription, glintoPhoto_getOriginalSecret,
-                            glintoPhoto_getSecretH,  glintoPhoto_getDateTaken,   glintoPhoto_getPlaceId,
-                            glintoPhoto_getWoeId,    glintoPhoto_getVenue,       glintoPhoto_getLocality};
+  const TextGet kTexts[] = {glintoPhoto_getTitle,   glintoPhoto_getDescription, glintoPhoto_getOriginalSecret,
+                            glintoPhoto_getSecretH, glintoPhoto_getDateTaken,   glintoPhoto_getPlaceId,
+                            glintoPhoto_getWoeId,   glintoPhoto_getVenue,       glintoPhoto_getLocality};
   for (TextGet get : kTexts) EXPECT_EQ(get(bare.get()), nullptr);
   EXPECT_EQ(glintoPhoto_getPhotoUploadDate(bare.get()), 0);
   EXPECT_EQ(glintoPhoto_getLatitude(bare.get()), 0.0);
@@ -113,8 +142,8 @@ const IntCase kIntCases[] = {
      glintoPhoto_getIsFamily, 1},
     {R"("ispublic":1,"isfriend":0,"isfamily":1,"content_type":2,"hidden":1,"moderation_mode":0)",
      glintoPhoto_getContentType, 2},
-    {R"("ispublic":1,"isfriend":0,"isfamily":1,"content_type":2,"hidden":1,"moderation_mode":0)",
-     glintoPhoto_getHidden, 1},
+    {R"("ispublic":1,"isfriend":0,"isfamily":1,"content_type":2,"hidden":1,"moderation_mode":0)", glintoPhoto_getHidden,
+     1},
     {R"("visibility":{"ispublic":0,"moderation_mode":"1"},"ispublic":1)", glintoPhoto_getIsPublic, 0},
     {R"("visibility":{"ispublic":0,"moderation_mode":"1"},"ispublic":1)", glintoPhoto_getModerationMode, 1},
     {R"("visibility":{},"isfriend":1)", glintoPhoto_getIsFriend, -1},
@@ -236,12 +265,12 @@ const TextCase kTextCases[] = {
     {R"("location":{"place_id":"L"},"place_id":"T","woeid":"2")", glintoPhoto_getWoeId, "2"},
     {R"("place_id":"T","woeid":"2")", glintoPhoto_getWoeId, "2"},
     // A venue names itself and a more precise place; without one the known place stays.
-    {R"("woeid":"2","venues":{"venue":{"id":"4adc","_content":"Fotografiska","woe_id":"35849"}})",
-     glintoPhoto_getVenue, "Fotografiska"},
+    {R"("woeid":"2","venues":{"venue":{"id":"4adc","_content":"Fotografiska","woe_id":"35849"}})", glintoPhoto_getVenue,
+     "Fotografiska"},
     {R"("woeid":"2","venues":{"venue":{"id":"4adc","_content":"Fotografiska","woe_id":"35849"}})",
      glintoPhoto_getVenueId, "4adc"},
-    {R"("woeid":"2","venues":{"venue":{"id":"4adc","_content":"Fotografiska","woe_id":"35849"}})",
-     glintoPhoto_getWoeId, "35849"},
+    {R"("woeid":"2","venues":{"venue":{"id":"4adc","_content":"Fotografiska","woe_id":"35849"}})", glintoPhoto_getWoeId,
+     "35849"},
     {R"("woeid":"2","venues":{"venue":{"id":"4adc","_content":"Fotografiska"}})", glintoPhoto_getWoeId, "2"},
     {R"("venues":{})", glintoPhoto_getVenue, nullptr},
 };
@@ -258,7 +287,10 @@ TEST(PhotoParse, TextFieldsInEveryShape) {
 }
 
 TEST(PhotoParse, CoordinatesFromLocationTopLevelOrVenue) {
-  struct Case { const char *members; double latitude, longitude; };
+  struct Case {
+    const char *members;
+    double latitude, longitude;
+  };
   const Case kCases[] = {
       {R"("location":{"latitude":59.33,"longitude":18.05},"latitude":1.0,"longitude":2.0)", 59.33, 18.05},
       {R"("location":{"latitude":59.33},"latitude":1.5,"longitude":2)", 1.5, 2.0},
@@ -322,8 +354,8 @@ TEST(PhotoParse, OwnerFromAnObjectOrFromFlatKeys) {
     EXPECT_EQ(glintoPerson_getIconServer(owner), c.server) << c.members;
     EXPECT_EQ(glintoPerson_getIconFarm(owner), c.farm) << c.members;
   }
-  for (const char *none : {R"("owner":{"username":"alice"})", R"("owner":"")", R"("ownername":"alice")",
-                           R"("owner":42)"})
+  for (const char *none :
+       {R"("owner":{"username":"alice"})", R"("owner":"")", R"("ownername":"alice")", R"("owner":42)"})
     EXPECT_EQ(glintoPhoto_getOwner(parse(none).get()), nullptr) << none;
 }
 
@@ -464,11 +496,15 @@ TEST(PhotoParse, SearchReplyList) {
 }
 
 TEST(PhotoParse, ListShapes) {
-  struct Case { const char *reply; int32_t length; };  // -1: no list
+  struct Case {
+    const char *reply;
+    int32_t length;
+  };  // -1: no list
   const Case kCases[] = {
       {R"({"photos":{"photo":[]}})", 0},
       {R"({"photos":{"photo":[{"id":"1","secret":"s","server":"2","farm":1},{"id":"2"},7,)"
-       R"({"id":"3","secret":"s","server":"2","farm":"1"}]}})", 2},
+       R"({"id":"3","secret":"s","server":"2","farm":"1"}]}})",
+       2},
       {R"({"photos":{"photo":{"id":"1"}}})", -1},
       {R"({"photos":[]})", -1},
       {R"({"photos":{}})", -1},

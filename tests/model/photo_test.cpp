@@ -31,24 +31,33 @@ using IntSet = int32_t (*)(glintoPhoto *, int32_t);
 using TextSet = int32_t (*)(glintoPhoto *, const char *);
 
 // Every int32 field that is not a create argument, with its value when not given.
-#define INT(Name, not_given) {#Name, glintoPhoto_get##Name, not_given}
-const struct IntField { const char *name; IntGet get; int32_t not_given; } kIntFields[] = {
-    INT(IsFavorite, -1),       INT(License, -1),          INT(SafetyLevel, -1),      INT(ContentType, -1),
-    INT(ModerationMode, -1),   INT(Hidden, -1),           INT(Rotation, -1),         INT(DateTakenGranularity, -1),
-    INT(PermComment, -1),      INT(PermAddMeta, -1),      INT(Viewcount, -1),        INT(Favscount, -1),
-    INT(CanComment, -1),       INT(CanAddMeta, -1),       INT(PublicCanComment, -1), INT(PublicCanAddMeta, -1),
-    INT(CanDownload, -1),      INT(CanBlog, -1),          INT(CanPrint, -1),         INT(CanShare, -1),
-    INT(CanFavorite, -1),      INT(HasPeople, -1),        INT(CommentCount, -1),     INT(Width, 0),
-    INT(Height, 0),            INT(OriginalWidth, 0),     INT(OriginalHeight, 0),    INT(MediaType, 0),
-    INT(ResolutionInfo, 0),    INT(VideoDuration, -1),    INT(MediaStatus, 0),       INT(AvailableSizes, -1),
+#define INT(Name, not_given) \
+  { #Name, glintoPhoto_get##Name, not_given }
+const struct IntField {
+  const char *name;
+  IntGet get;
+  int32_t not_given;
+} kIntFields[] = {
+    INT(IsFavorite, -1),     INT(License, -1),       INT(SafetyLevel, -1),      INT(ContentType, -1),
+    INT(ModerationMode, -1), INT(Hidden, -1),        INT(Rotation, -1),         INT(DateTakenGranularity, -1),
+    INT(PermComment, -1),    INT(PermAddMeta, -1),   INT(Viewcount, -1),        INT(Favscount, -1),
+    INT(CanComment, -1),     INT(CanAddMeta, -1),    INT(PublicCanComment, -1), INT(PublicCanAddMeta, -1),
+    INT(CanDownload, -1),    INT(CanBlog, -1),       INT(CanPrint, -1),         INT(CanShare, -1),
+    INT(CanFavorite, -1),    INT(HasPeople, -1),     INT(CommentCount, -1),     INT(Width, 0),
+    INT(Height, 0),          INT(OriginalWidth, 0),  INT(OriginalHeight, 0),    INT(MediaType, 0),
+    INT(ResolutionInfo, 0),  INT(VideoDuration, -1), INT(MediaStatus, 0),       INT(AvailableSizes, -1),
 };
 #undef INT
 
 // Every text field that is not a create argument.
-#define TEXT(Name) {#Name, glintoPhoto_get##Name}
-const struct TextField { const char *name; TextGet get; } kTextFields[] = {
-    TEXT(OriginalSecret), TEXT(OriginalFormat), TEXT(SecretH),  TEXT(SecretK),      TEXT(Description),
-    TEXT(DateTaken),      TEXT(Venue),          TEXT(Locality), TEXT(Region),       TEXT(Neighbourhood),
+#define TEXT(Name) \
+  { #Name, glintoPhoto_get##Name }
+const struct TextField {
+  const char *name;
+  TextGet get;
+} kTextFields[] = {
+    TEXT(OriginalSecret), TEXT(OriginalFormat), TEXT(SecretH),  TEXT(SecretK), TEXT(Description),
+    TEXT(DateTaken),      TEXT(Venue),          TEXT(Locality), TEXT(Region),  TEXT(Neighbourhood),
     TEXT(PlaceId),        TEXT(WoeId),          TEXT(VenueId),
 };
 #undef TEXT
@@ -57,7 +66,10 @@ const Int64Get kDates[] = {glintoPhoto_getPhotoUploadDate, glintoPhoto_getDatePo
 const DoubleGet kCoordinates[] = {glintoPhoto_getLatitude, glintoPhoto_getLongitude};
 
 TEST(Photo, CreateNeedsFarmServerIdAndSecret) {
-  struct Case { int32_t farm; const char *server, *id, *secret; };
+  struct Case {
+    int32_t farm;
+    const char *server, *id, *secret;
+  };
   const Case kRefused[] = {{-1, "1", "2", "s"}, {1, nullptr, "2", "s"}, {1, "", "2", "s"}, {1, "1", nullptr, "s"},
                            {1, "1", "", "s"},   {1, "1", "2", nullptr}, {1, "1", "2", ""}};
   for (const Case &c : kRefused)
@@ -113,7 +125,11 @@ TEST(Photo, FreshAndNullPhotosAnswerNotGivenValues) {
 }
 
 TEST(Photo, SingleValueSetters) {
-  struct Row { const char *name; IntSet set; IntGet get; };
+  struct Row {
+    const char *name;
+    IntSet set;
+    IntGet get;
+  };
   const Row kRows[] = {
       {"IsFavorite", glintoPhoto_setIsFavorite, glintoPhoto_getIsFavorite},
       {"Viewcount", glintoPhoto_setViewcount, glintoPhoto_getViewcount},
@@ -155,14 +171,22 @@ TEST(Photo, GroupSettersStoreEachValueInItsField) {
   ASSERT_EQ(glintoPhoto_setPermission(p.get(), 11, 12, 13, 14, 15, 16), 0);
   ASSERT_EQ(glintoPhoto_setUsage(p.get(), 21, 22, 23, 24), 0);
   const std::pair<IntGet, int32_t> kExpected[] = {
-      {glintoPhoto_getLicense, 1},          {glintoPhoto_getSafetyLevel, 2},
-      {glintoPhoto_getRotation, 3},         {glintoPhoto_getContentType, 4},
-      {glintoPhoto_getHidden, 5},           {glintoPhoto_getModerationMode, 6},
-      {glintoPhoto_getPermComment, 11},     {glintoPhoto_getPermAddMeta, 12},
-      {glintoPhoto_getCanComment, 13},      {glintoPhoto_getCanAddMeta, 14},
-      {glintoPhoto_getPublicCanComment, 15}, {glintoPhoto_getPublicCanAddMeta, 16},
-      {glintoPhoto_getCanDownload, 21},     {glintoPhoto_getCanBlog, 22},
-      {glintoPhoto_getCanPrint, 23},        {glintoPhoto_getCanShare, 24},
+      {glintoPhoto_getLicense, 1},
+      {glintoPhoto_getSafetyLevel, 2},
+      {glintoPhoto_getRotation, 3},
+      {glintoPhoto_getContentType, 4},
+      {glintoPhoto_getHidden, 5},
+      {glintoPhoto_getModerationMode, 6},
+      {glintoPhoto_getPermComment, 11},
+      {glintoPhoto_getPermAddMeta, 12},
+      {glintoPhoto_getCanComment, 13},
+      {glintoPhoto_getCanAddMeta, 14},
+      {glintoPhoto_getPublicCanComment, 15},
+      {glintoPhoto_getPublicCanAddMeta, 16},
+      {glintoPhoto_getCanDownload, 21},
+      {glintoPhoto_getCanBlog, 22},
+      {glintoPhoto_getCanPrint, 23},
+      {glintoPhoto_getCanShare, 24},
   };
   for (size_t i = 0; i < std::size(kExpected); i++) EXPECT_EQ(kExpected[i].first(p.get()), kExpected[i].second) << i;
 
@@ -175,10 +199,10 @@ TEST(Photo, GroupSettersStoreEachValueInItsField) {
   ASSERT_EQ(glintoPhoto_setLocation(p.get(), 59.3, 18.05, "v", "l", "r", "n", "p", "w", "vi"), 0);
   EXPECT_EQ(glintoPhoto_getLatitude(p.get()), 59.3);
   EXPECT_EQ(glintoPhoto_getLongitude(p.get()), 18.05);
-  const std::pair<TextGet, const char *> kPlace[] = {
-      {glintoPhoto_getVenue, "v"},   {glintoPhoto_getLocality, "l"}, {glintoPhoto_getRegion, "r"},
-      {glintoPhoto_getNeighbourhood, "n"}, {glintoPhoto_getPlaceId, "p"}, {glintoPhoto_getWoeId, "w"},
-      {glintoPhoto_getVenueId, "vi"}};
+  const std::pair<TextGet, const char *> kPlace[] = {{glintoPhoto_getVenue, "v"},   {glintoPhoto_getLocality, "l"},
+                                                     {glintoPhoto_getRegion, "r"},  {glintoPhoto_getNeighbourhood, "n"},
+                                                     {glintoPhoto_getPlaceId, "p"}, {glintoPhoto_getWoeId, "w"},
+                                                     {glintoPhoto_getVenueId, "vi"}};
   for (const auto &[get, value] : kPlace) EXPECT_STREQ(get(p.get()), value);
   // Every place text is replaced, nulls included.
   ASSERT_EQ(glintoPhoto_setLocation(p.get(), 0.0, 0.0, nullptr, "L", nullptr, nullptr, nullptr, nullptr, nullptr), 0);
@@ -194,12 +218,16 @@ TEST(Photo, GroupSettersStoreEachValueInItsField) {
 }
 
 TEST(Photo, SizeSettersKeepAPairWhole) {
-  struct Case { int32_t w, h, stored_w, stored_h; };
+  struct Case {
+    int32_t w, h, stored_w, stored_h;
+  };
   const Case kCases[] = {{1024, 768, 1024, 768}, {0, 500, 0, 0}, {500, 0, 0, 0}, {-3, 4, 0, 0}, {1, 1, 1, 1}};
   using SizeSet = int32_t (*)(glintoPhoto *, int32_t, int32_t);
-  const struct { SizeSet set; IntGet w, h; } kPairs[] = {
-      {glintoPhoto_setSize, glintoPhoto_getWidth, glintoPhoto_getHeight},
-      {glintoPhoto_setOriginalSize, glintoPhoto_getOriginalWidth, glintoPhoto_getOriginalHeight}};
+  const struct {
+    SizeSet set;
+    IntGet w, h;
+  } kPairs[] = {{glintoPhoto_setSize, glintoPhoto_getWidth, glintoPhoto_getHeight},
+                {glintoPhoto_setOriginalSize, glintoPhoto_getOriginalWidth, glintoPhoto_getOriginalHeight}};
   Photo p = photo();
   for (const auto &pair : kPairs) {
     for (const Case &c : kCases) {
@@ -212,7 +240,11 @@ TEST(Photo, SizeSettersKeepAPairWhole) {
 }
 
 TEST(Photo, TextSettersCopyClearAndToleratePlainFailures) {
-  struct Row { const char *name; TextSet set; TextGet get; };
+  struct Row {
+    const char *name;
+    TextSet set;
+    TextGet get;
+  };
   const Row kRows[] = {{"OriginalSecret", glintoPhoto_setOriginalSecret, glintoPhoto_getOriginalSecret},
                        {"OriginalFormat", glintoPhoto_setOriginalFormat, glintoPhoto_getOriginalFormat},
                        {"SecretH", glintoPhoto_setSecretH, glintoPhoto_getSecretH},
@@ -309,8 +341,8 @@ TEST(PhotoMerge, FillsOnlyWhatTheTargetLacks) {
   EXPECT_EQ(glintoPhoto_getViewcount(t.get()), 3);
   EXPECT_EQ(glintoPhoto_getLicense(t.get()), 0);
   EXPECT_EQ(glintoPhoto_getSafetyLevel(t.get()), 2);
-  EXPECT_EQ(glintoPhoto_getIsFriend(t.get()), 0);   // -1 takes the source's 0
-  EXPECT_EQ(glintoPhoto_getIsFamily(t.get()), 0);   // 0 stays
+  EXPECT_EQ(glintoPhoto_getIsFriend(t.get()), 0);  // -1 takes the source's 0
+  EXPECT_EQ(glintoPhoto_getIsFamily(t.get()), 0);  // 0 stays
   EXPECT_EQ(glintoPhoto_getCommentCount(t.get()), 7);
   EXPECT_EQ(glintoPhoto_getFarm(t.get()), 0);
   EXPECT_STREQ(glintoPhoto_getDescription(t.get()), "mine");
@@ -344,10 +376,12 @@ TEST(PhotoMerge, FillsOnlyWhatTheTargetLacks) {
 }
 
 TEST(PhotoMerge, DimensionsTakeTheLargerPairOnly) {
-  struct Case { int32_t tw, th, sw, sh, w, h; };
+  struct Case {
+    int32_t tw, th, sw, sh, w, h;
+  };
   const Case kCases[] = {
-      {0, 0, 500, 375, 500, 375},       {500, 375, 1024, 768, 1024, 768}, {1024, 768, 500, 375, 1024, 768},
-      {500, 375, 1024, 375, 500, 375},  {500, 375, 400, 800, 500, 375},   {500, 375, 0, 0, 500, 375},
+      {0, 0, 500, 375, 500, 375},      {500, 375, 1024, 768, 1024, 768}, {1024, 768, 500, 375, 1024, 768},
+      {500, 375, 1024, 375, 500, 375}, {500, 375, 400, 800, 500, 375},   {500, 375, 0, 0, 500, 375},
   };
   for (const Case &c : kCases) {
     Photo t = photo(), s = photo();
@@ -398,7 +432,8 @@ TEST(PhotoList, FixedCapacityListOwnsItsPhotos) {
   glintoPhotoList *list = glintoPhotoList_create();
   ASSERT_NE(list, nullptr);
   for (int i = 0; i < 10; i++)  // grows past its first allocation of 8
-    ASSERT_EQ(glintoPhotoList_append(list, glintoPhoto_create(1, "2", std::to_string(i).c_str(), "s", nullptr, 0, 0, 0)), 0);
+    ASSERT_EQ(
+        glintoPhotoList_append(list, glintoPhoto_create(1, "2", std::to_string(i).c_str(), "s", nullptr, 0, 0, 0)), 0);
   EXPECT_EQ(glintoPhotoList_append(list, nullptr), 0);
   EXPECT_EQ(glintoPhotoList_length(list), 10);
   glintoPhoto *kept = glintoPhotoList_detach(list, 3);

@@ -40,12 +40,17 @@ void expect_text(const char *actual, const char *expected, const char *what) {
 using SetInt = int32_t (*)(const glintoPhotoSet *);
 using SetText = const char *(*)(const glintoPhotoSet *);
 
-#define SET_INT(Name, created, notGiven) {#Name, glintoPhotoSet_get##Name, created, notGiven}
+#define SET_INT(Name, created, notGiven) \
+  { #Name, glintoPhotoSet_get##Name, created, notGiven }
 // Every int32 field: its value after the create below, and for a null photoset.
-const struct { const char *name; SetInt get; int32_t created, notGiven; } kSetInts[] = {
-    SET_INT(Farm, 0, 0),           SET_INT(PhotosCount, 1, -1),  SET_INT(VideosCount, 2, -1),
-    SET_INT(ViewsCount, 3, -1),    SET_INT(CommentsCount, 4, -1), SET_INT(CanComment, 5, -1),
-    SET_INT(IsAutoUploads, 0, 0),  SET_INT(CoverPhotoServer, -1, -1), SET_INT(CoverPhotoFarm, -1, -1),
+const struct {
+  const char *name;
+  SetInt get;
+  int32_t created, notGiven;
+} kSetInts[] = {
+    SET_INT(Farm, 0, 0),          SET_INT(PhotosCount, 1, -1),       SET_INT(VideosCount, 2, -1),
+    SET_INT(ViewsCount, 3, -1),   SET_INT(CommentsCount, 4, -1),     SET_INT(CanComment, 5, -1),
+    SET_INT(IsAutoUploads, 0, 0), SET_INT(CoverPhotoServer, -1, -1), SET_INT(CoverPhotoFarm, -1, -1),
 };
 
 TEST(PhotoSet, CreateAndAccessors) {
@@ -117,11 +122,14 @@ TEST(PhotoSet, ParsesListRows) {
   EXPECT_STREQ(glintoPhotoSet_getDescription(s), "One of my favourite corners of town.");
   EXPECT_STREQ(glintoPhotoSet_getSecret(s), "91eac1c14f");
   EXPECT_STREQ(glintoPhotoSet_getServer(s), "15529");
-  const struct { SetInt get; int32_t value; } ints[] = {
-      {glintoPhotoSet_getFarm, 4},          {glintoPhotoSet_getPhotosCount, 4},
-      {glintoPhotoSet_getVideosCount, 0},   {glintoPhotoSet_getViewsCount, 507},
-      {glintoPhotoSet_getCommentsCount, 5}, {glintoPhotoSet_getCanComment, 1},
-      {glintoPhotoSet_getIsAutoUploads, 0}, {glintoPhotoSet_getCoverPhotoServer, 15529},
+  const struct {
+    SetInt get;
+    int32_t value;
+  } ints[] = {
+      {glintoPhotoSet_getFarm, 4},           {glintoPhotoSet_getPhotosCount, 4},
+      {glintoPhotoSet_getVideosCount, 0},    {glintoPhotoSet_getViewsCount, 507},
+      {glintoPhotoSet_getCommentsCount, 5},  {glintoPhotoSet_getCanComment, 1},
+      {glintoPhotoSet_getIsAutoUploads, 0},  {glintoPhotoSet_getCoverPhotoServer, 15529},
       {glintoPhotoSet_getCoverPhotoFarm, 4},
   };
   for (const auto &r : ints) EXPECT_EQ(r.get(s), r.value);
@@ -144,7 +152,11 @@ TEST(PhotoSet, ParsesListRows) {
 }
 
 TEST(PhotoSet, ListRowFallbacks) {
-  struct Case { const char *json; SetInt get; int32_t expected; };
+  struct Case {
+    const char *json;
+    SetInt get;
+    int32_t expected;
+  };
   const Case cases[] = {
       {R"({"id": "s", "count_photo": "12"})", glintoPhotoSet_getPhotosCount, 12},
       {R"({"id": "s", "photos": 3, "count_photo": "12"})", glintoPhotoSet_getPhotosCount, 3},
@@ -166,7 +178,10 @@ TEST(PhotoSet, ListRowFallbacks) {
     ASSERT_TRUE(s) << c.json;
     EXPECT_EQ(c.get(s.get()), c.expected) << c.json;
   }
-  const struct { const char *json; const char *title; } titles[] = {
+  const struct {
+    const char *json;
+    const char *title;
+  } titles[] = {
       {R"({"id": "s", "auto_upload": 1, "title": "Mine"})", "Mine"},
       {R"({"id": "s", "auto_upload": 1})", "Auto Upload"},
       {R"({"id": "s", "auto_upload": 2, "title": ""})", ""},
@@ -232,7 +247,10 @@ TEST(PhotoSet, ParsesTheInfoReply) {
 }
 
 TEST(PhotoSet, ListShapes) {
-  const struct { const char *json; int32_t length; } cases[] = {
+  const struct {
+    const char *json;
+    int32_t length;
+  } cases[] = {
       {R"({"stat": "ok"})", 0},
       {R"({"photosets": {"page": 1}})", -1},
       {R"({"photosets": []})", -1},
@@ -256,10 +274,15 @@ TEST(PhotoSet, ListShapes) {
 // ---- galleries ----
 
 using GalleryText = const char *(*)(const glintoGallery *);
-#define GALLERY_TEXT(Name, value) {#Name, glintoGallery_get##Name, value}
+#define GALLERY_TEXT(Name, value) \
+  { #Name, glintoGallery_get##Name, value }
 
 // Every text field, with its value in gallery_info.json.
-const struct { const char *name; GalleryText get; const char *parsed; } kGalleryTexts[] = {
+const struct {
+  const char *name;
+  GalleryText get;
+  const char *parsed;
+} kGalleryTexts[] = {
     GALLERY_TEXT(Id, "10000003-72157700000000002"),
     GALLERY_TEXT(Owner, "10000003@N01"),
     GALLERY_TEXT(UserName, "carol"),
@@ -298,7 +321,8 @@ TEST(Gallery, CreateAndAccessors) {
   EXPECT_EQ(glintoGallery_setCountViews(p, "3"), 0);
   EXPECT_EQ(glintoGallery_setCountComments(p, "4"), 0);
   EXPECT_EQ(glintoGallery_setPrimaryPhotoInfo(p, "pid", "ps", 6, "sec"), 0);
-  const char *expected[] = {"id", "own", "user", "is", "pid", "c", "u", "1", "2", "3", "4", "title", "desc", "ps", "sec"};
+  const char *expected[] = {"id", "own", "user", "is",    "pid",  "c",  "u",  "1",
+                            "2",  "3",   "4",    "title", "desc", "ps", "sec"};
   for (size_t i = 0; i < std::size(kGalleryTexts); i++)
     EXPECT_STREQ(kGalleryTexts[i].get(p), expected[i]) << kGalleryTexts[i].name;
   EXPECT_EQ(glintoGallery_getIconFarm(p), 5);
@@ -307,9 +331,12 @@ TEST(Gallery, CreateAndAccessors) {
   EXPECT_EQ(glintoGallery_getDateCreated(p), nullptr);
 
   const int32_t nulls[] = {
-      glintoGallery_setDates(nullptr, "a", "b"),          glintoGallery_setIconInfo(nullptr, "a", 1),
-      glintoGallery_setCountPhotos(nullptr, "1"),         glintoGallery_setCountVideos(nullptr, "1"),
-      glintoGallery_setCountViews(nullptr, "1"),          glintoGallery_setCountComments(nullptr, "1"),
+      glintoGallery_setDates(nullptr, "a", "b"),
+      glintoGallery_setIconInfo(nullptr, "a", 1),
+      glintoGallery_setCountPhotos(nullptr, "1"),
+      glintoGallery_setCountVideos(nullptr, "1"),
+      glintoGallery_setCountViews(nullptr, "1"),
+      glintoGallery_setCountComments(nullptr, "1"),
       glintoGallery_setPrimaryPhotoInfo(nullptr, "a", "b", 1, "c"),
   };
   for (int32_t r : nulls) EXPECT_EQ(r, -1);
@@ -342,8 +369,8 @@ TEST(Gallery, FieldsAsGiven) {
   EXPECT_EQ(glintoGallery_getIconFarm(g.get()), -1);
   EXPECT_EQ(glintoGallery_getPrimaryPhotoFarm(g.get()), -1);
   EXPECT_STREQ(glintoGallery_getCountPhotos(g.get()), "007");  // the text as given
-  EXPECT_EQ(glintoGallery_getCountViews(g.get()), nullptr);     // a number is not a text
-  EXPECT_EQ(glintoGallery_getTitle(g.get()), nullptr);          // only the wrapped form
+  EXPECT_EQ(glintoGallery_getCountViews(g.get()), nullptr);    // a number is not a text
+  EXPECT_EQ(glintoGallery_getTitle(g.get()), nullptr);         // only the wrapped form
   EXPECT_EQ(glintoGallery_getDescription(g.get()), nullptr);
   EXPECT_EQ(parseGalleryImplementation(nullptr), nullptr);
 }
@@ -353,7 +380,10 @@ TEST(Gallery, Lists) {
   GalleryList list(parseGalleryList(reply.get()));
   ASSERT_EQ(glintoGalleryList_length(list.get()), 1);
   EXPECT_STREQ(glintoGallery_getTitle(glintoGalleryList_get(list.get(), 0)), "Best of the North");
-  const struct { const char *json; int32_t length; } cases[] = {
+  const struct {
+    const char *json;
+    int32_t length;
+  } cases[] = {
       {R"({})", -1},
       {R"({"galleries": []})", -1},
       {R"({"galleries": {"page": 1}})", -1},

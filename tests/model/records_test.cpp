@@ -23,7 +23,8 @@ class Pool {
   Pool(const Pool &) = delete;
   Pool &operator=(const Pool &) = delete;
   ~Pool() {
-    for (auto [object, list] : held_) list ? (void)NArray_release(static_cast<NArray *>(object)) : (void)nobject_release(object);
+    for (auto [object, list] : held_)
+      list ? (void)NArray_release(static_cast<NArray *>(object)) : (void)nobject_release(object);
   }
   void add(void *object, bool list) { held_.emplace_back(object, list); }
 
@@ -81,8 +82,10 @@ void check_accessors(T *fresh, std::type_identity_t<std::span<const IntRow<T>>> 
   }
 }
 
-#define I(T, Name, fresh, absent) {#Name, T##_set##Name, T##_get##Name, fresh, absent}
-#define S(T, Name) {#Name, T##_set##Name, T##_get##Name}
+#define I(T, Name, fresh, absent) \
+  { #Name, T##_set##Name, T##_get##Name, fresh, absent }
+#define S(T, Name) \
+  { #Name, T##_set##Name, T##_get##Name }
 
 TEST(Records, Location) {
   Pool pool;
@@ -95,10 +98,10 @@ TEST(Records, Location) {
   EXPECT_EQ(glintoLocation_setLatitude(l, 53.8), 0);
   EXPECT_EQ(glintoLocation_setLongitude(nullptr, 1.0), -1);
   const IntRow<glintoLocation> ints[] = {I(glintoLocation, Type, 1, 0)};
-  const TextRow<glintoLocation> texts[] = {
-      S(glintoLocation, Address), S(glintoLocation, City), S(glintoLocation, Country),
-      S(glintoLocation, Name),    S(glintoLocation, State), S(glintoLocation, StateShortCode),
-      S(glintoLocation, Woeid),   S(glintoLocation, Zip)};
+  const TextRow<glintoLocation> texts[] = {S(glintoLocation, Address), S(glintoLocation, City),
+                                           S(glintoLocation, Country), S(glintoLocation, Name),
+                                           S(glintoLocation, State),   S(glintoLocation, StateShortCode),
+                                           S(glintoLocation, Woeid),   S(glintoLocation, Zip)};
   glintoLocation *empty = keep(pool, glintoLocation_create(nullptr, nullptr, 1));
   ASSERT_TRUE(empty);
   check_accessors(empty, ints, texts, true);
@@ -167,10 +170,10 @@ TEST(Records, Service) {
   EXPECT_EQ(glintoService_getId(s), nullptr);
   EXPECT_EQ(glintoService_getTypeId(s), 4);
   EXPECT_EQ(glintoService_getTypeId(nullptr), -1);
-  const IntRow<glintoService> ints[] = {
-      I(glintoService, Usage, -1, -1), I(glintoService, GuestPassRequired, -1, -1),
-      I(glintoService, FamilyGuestPassRequired, -1, -1), I(glintoService, FriendGuestPassRequired, -1, -1),
-      I(glintoService, PrivateGuestPassRequired, -1, -1)};
+  const IntRow<glintoService> ints[] = {I(glintoService, Usage, -1, -1), I(glintoService, GuestPassRequired, -1, -1),
+                                        I(glintoService, FamilyGuestPassRequired, -1, -1),
+                                        I(glintoService, FriendGuestPassRequired, -1, -1),
+                                        I(glintoService, PrivateGuestPassRequired, -1, -1)};
   const TextRow<glintoService> texts[] = {S(glintoService, Type)};
   check_accessors(s, ints, texts, true);
 
@@ -241,9 +244,9 @@ TEST(Records, Video) {
   ASSERT_TRUE(c);
   EXPECT_EQ(glintoVideoInfo_getHeight(c), 6);
   glintoVideoInfo *unknown = keep(pool, glintoVideoInfo_create(-1, -1, -1, -1, -1, -1));
-  const IntRow<glintoVideoInfo> ints[] = {
-      I(glintoVideoInfo, Duration, -1, -1), I(glintoVideoInfo, Failed, -1, -1), I(glintoVideoInfo, Height, -1, -1),
-      I(glintoVideoInfo, Pending, -1, -1),  I(glintoVideoInfo, Ready, -1, -1),  I(glintoVideoInfo, Width, -1, -1)};
+  const IntRow<glintoVideoInfo> ints[] = {I(glintoVideoInfo, Duration, -1, -1), I(glintoVideoInfo, Failed, -1, -1),
+                                          I(glintoVideoInfo, Height, -1, -1),   I(glintoVideoInfo, Pending, -1, -1),
+                                          I(glintoVideoInfo, Ready, -1, -1),    I(glintoVideoInfo, Width, -1, -1)};
   check_accessors(unknown, ints, {}, false);
   glintoVideoInfoList *infos = keep(pool, glintoVideoInfoList_create(2), true);
   EXPECT_EQ(glintoVideoInfoList_append(infos, glintoVideoInfo_retain(v)), 0);
@@ -284,15 +287,22 @@ TEST(Records, UploadTickets) {
   auto reply = json_fixture("upload_tickets.json");
   glintoUploadTicketList *list = keep(pool, glintoParseUploadTicketList(reply.get()), true);
   ASSERT_EQ(glintoUploadTicketList_length(list), 4);
-  struct Expect { const char *id; int32_t status, invalid; const char *photo; };
-  const Expect expected[] = {{"128", 1, 0, "2995"}, {"129", 0, 1, nullptr}, {"130", 0, 0, nullptr}, {"131", 2, 1, "2996"}};
+  struct Expect {
+    const char *id;
+    int32_t status, invalid;
+    const char *photo;
+  };
+  const Expect expected[] = {
+      {"128", 1, 0, "2995"}, {"129", 0, 1, nullptr}, {"130", 0, 0, nullptr}, {"131", 2, 1, "2996"}};
   for (int32_t i = 0; i < 4; i++) {
     glintoUploadTicket *e = glintoUploadTicketList_get(list, i);
     EXPECT_STREQ(glintoUploadTicket_getTicket(e), expected[i].id);
     EXPECT_EQ(glintoUploadTicket_getStatus(e), expected[i].status) << expected[i].id;
     EXPECT_EQ(glintoUploadTicket_getInvalid(e), expected[i].invalid) << expected[i].id;
-    if (expected[i].photo) EXPECT_STREQ(glintoUploadTicket_getPhotoId(e), expected[i].photo);
-    else EXPECT_EQ(glintoUploadTicket_getPhotoId(e), nullptr);
+    if (expected[i].photo)
+      EXPECT_STREQ(glintoUploadTicket_getPhotoId(e), expected[i].photo);
+    else
+      EXPECT_EQ(glintoUploadTicket_getPhotoId(e), nullptr);
   }
   auto none = json_text(R"({"uploader": {"ticket": {}}})");
   EXPECT_EQ(glintoParseUploadTicketList(none.get()), nullptr);
@@ -328,21 +338,30 @@ TEST(Records, PreferenceAccessors) {
   EXPECT_STREQ(glintoUserPrefsGeoPerms_getNsid(gc), "me");
   EXPECT_EQ(glintoUserPrefsGeoPerms_getImportExifLocation(gc), 1);
   EXPECT_EQ(glintoUserPrefsGeoPerms_getGeoPerms(gc), 3);
-  glintoUserPrefsSafeSearch *sc = keep(pool, glintoUserPrefsSafeSearch_copy(keep(pool, glintoUserPrefsSafeSearch_create("me", 2))));
+  glintoUserPrefsSafeSearch *sc =
+      keep(pool, glintoUserPrefsSafeSearch_copy(keep(pool, glintoUserPrefsSafeSearch_create("me", 2))));
   EXPECT_EQ(glintoUserPrefsSafeSearch_getSafeSearch(sc), 2);
-  glintoUserPrefsPrivacy *pc = keep(pool, glintoUserPrefsPrivacy_copy(keep(pool, glintoUserPrefsPrivacy_create("me", 3))));
+  glintoUserPrefsPrivacy *pc =
+      keep(pool, glintoUserPrefsPrivacy_copy(keep(pool, glintoUserPrefsPrivacy_create("me", 3))));
   EXPECT_EQ(glintoUserPrefsPrivacy_getPrivacy(pc), 3);
-  glintoUserPrefsSafetyLevel *lc = keep(pool, glintoUserPrefsSafetyLevel_copy(keep(pool, glintoUserPrefsSafetyLevel_create("me", 2))));
+  glintoUserPrefsSafetyLevel *lc =
+      keep(pool, glintoUserPrefsSafetyLevel_copy(keep(pool, glintoUserPrefsSafetyLevel_create("me", 2))));
   EXPECT_EQ(glintoUserPrefsSafetyLevel_getSafetyLevel(lc), 2);
 }
 
 TEST(Records, PreferenceReplies) {
   Pool pool;
-  struct Case { const char *person; int32_t geo, exif, privacy, safety, search; };
+  struct Case {
+    const char *person;
+    int32_t geo, exif, privacy, safety, search;
+  };
   const Case cases[] = {
-      {R"({"nsid": "me", "geoperms": 3, "importgeoexif": 1, "privacy": 2, "safety_level": 3, "safe_search": 3})", 3, 1, 2, 3, 3},
-      {R"({"nsid": "me", "geoperms": "1", "importgeoexif": "7", "privacy": "4", "safety_level": "2", "safe_search": "2"})", 1, 1, 4, 2, 2},
-      {R"({"nsid": "me", "geoperms": 0, "importgeoexif": 0, "privacy": 0, "safety_level": 0, "safe_search": 4})", 6, 0, 5, 1, 1},
+      {R"({"nsid": "me", "geoperms": 3, "importgeoexif": 1, "privacy": 2, "safety_level": 3, "safe_search": 3})", 3, 1,
+       2, 3, 3},
+      {R"({"nsid": "me", "geoperms": "1", "importgeoexif": "7", "privacy": "4", "safety_level": "2", "safe_search": "2"})",
+       1, 1, 4, 2, 2},
+      {R"({"nsid": "me", "geoperms": 0, "importgeoexif": 0, "privacy": 0, "safety_level": 0, "safe_search": 4})", 6, 0,
+       5, 1, 1},
       {R"({"nsid": "me", "geoperms": 7, "privacy": 7, "safety_level": -1, "safe_search": "x"})", 6, 0, 5, 1, 1},
       {R"({})", 6, 0, 5, 1, 1},
   };
@@ -412,11 +431,15 @@ TEST(Records, Experiment) {
   EXPECT_EQ(glintoExperimentList_append(list, glintoExperiment_retain(c)), 0);
   EXPECT_EQ(glintoExperimentList_length(list), 1);
 
-  struct Case { const char *json; int32_t show; };  // -2: no experiment
+  struct Case {
+    const char *json;
+    int32_t show;
+  };  // -2: no experiment
   const Case cases[] = {
       {R"({"experiments": {"android_ads": {"flags": {"android_ads_show_ad": 1}}}})", 1},
       {R"({"person": {"ispro": 1}, "experiments": {"android_ads": {"flags": {"android_ads_show_ad": 1}}}})", 0},
-      {R"({"person": {"ispro": 0, "is_ad_free": "1"}, "experiments": {"android_ads": {"flags": {"android_ads_show_ad": "1"}}}})", 0},
+      {R"({"person": {"ispro": 0, "is_ad_free": "1"}, "experiments": {"android_ads": {"flags": {"android_ads_show_ad": "1"}}}})",
+       0},
       {R"({"person": {"ispro": 2}, "experiments": {"android_ads": {"flags": {"android_ads_show_ad": 1}}}})", 1},
       {R"({"person": {"ispro": 0}, "experiments": {"android_ads": {"flags": {}}}})", -1},
       {R"({"person": {"ispro": 1}, "experiments": {"android_ads": {}}})", -2},

@@ -31,7 +31,11 @@ TEST(Reply, Envelope) {
 }
 
 TEST(Reply, SingleValues) {
-  struct Case { const char *json; int32_t remaining; const char *url; };
+  struct Case {
+    const char *json;
+    int32_t remaining;
+    const char *url;
+  };
   const Case cases[] = {
       {R"({"import": {"remaining": 12}})", 12, nullptr},
       {R"({"import": {"remaining": "12"}})", -1, nullptr},
@@ -47,7 +51,10 @@ TEST(Reply, SingleValues) {
     auto j = json_text(c.json);
     EXPECT_EQ(glintoGetImportRemainingCount(j.get()), c.remaining) << c.json;
     const char *url = glintoGetServiceConnectUrl(j.get());
-    if (c.url) EXPECT_STREQ(url, c.url) << c.json; else EXPECT_EQ(url, nullptr) << c.json;
+    if (c.url)
+      EXPECT_STREQ(url, c.url) << c.json;
+    else
+      EXPECT_EQ(url, nullptr) << c.json;
   }
   EXPECT_EQ(glintoGetServiceConnectUrl(nullptr), nullptr);
 }
@@ -67,7 +74,11 @@ TEST(Reply, CursorCreateKeepsTheArgumentOrder) {
 }
 
 TEST(Reply, CursorOfEachKindOfList) {
-  struct Case { const char *json; int32_t type; int32_t total, pages, page, perPage; };  // total -2: no cursor
+  struct Case {
+    const char *json;
+    int32_t type;
+    int32_t total, pages, page, perPage;
+  };  // total -2: no cursor
   const Case cases[] = {
       {R"({"photos": {"total": 100, "pages": 4, "page": 2, "perpage": 25}})", 3, 100, 4, 2, 25},
       {R"({"photos": {"total": "100", "pages": "4", "page": "2", "per_page": "25", "perpage": 9}})", 8, 100, 4, 2, 25},
@@ -136,8 +147,8 @@ TEST(Reply, BatchErrors) {
   EXPECT_EQ(glintoErrorInfo_getCode(last), 8);
   EXPECT_EQ(ids_of(last), (std::vector<std::string>{"105"}));
 
-  for (const char *none : {R"({"codes": {"code": []}})", R"({"codes": {"code": {"_content": 1}}})",
-                           R"({"codes": []})", R"({"stat": "ok"})", "[]"}) {
+  for (const char *none : {R"({"codes": {"code": []}})", R"({"codes": {"code": {"_content": 1}}})", R"({"codes": []})",
+                           R"({"stat": "ok"})", "[]"}) {
     auto j = json_text(none);
     EXPECT_EQ(glintoParseErrorInfoList(j.get()), nullptr) << none;
   }

@@ -16,13 +16,15 @@ void record_release(void *element) { released.push_back(*static_cast<int *>(elem
 }  // namespace
 
 TEST(NArray, GrowthBoundaries) {
-  struct Case { int32_t initial; std::initializer_list<int32_t> capacities; };
+  struct Case {
+    int32_t initial;
+    std::initializer_list<int32_t> capacities;
+  };
   const Case cases[] = {
-      {8, {72, 90, 112, 140}},  // +64 while small, then a quarter
-      {16, {80, 100, 125}},
-      {63, {127, 158}},         // 63 still takes the fixed step
-      {64, {80, 100}},          // 64 already grows by a quarter
-      {0, {64, 80}},            // no slots yet
+      {8, {72, 90, 112, 140}},                    // +64 while small, then a quarter
+      {16, {80, 100, 125}},    {63, {127, 158}},  // 63 still takes the fixed step
+      {64, {80, 100}},                            // 64 already grows by a quarter
+      {0, {64, 80}},                              // no slots yet
   };
   static int pool[200];
   for (const auto &c : cases) {
@@ -81,7 +83,7 @@ TEST(NArray, OwnershipThroughDetachPruneResetRelease) {
   EXPECT_EQ(NArray_detach(a, 0), &pool[0]);  // the caller owns it now
   EXPECT_EQ(NArray_get(a, 0), nullptr);
   EXPECT_EQ(NArray_length(a), 5);
-  EXPECT_EQ(NArray_prune(a, 0), nullptr);     // already empty: nothing to release
+  EXPECT_EQ(NArray_prune(a, 0), nullptr);  // already empty: nothing to release
   EXPECT_EQ(NArray_prune(a, 3), &pool[3]);
   EXPECT_EQ(NArray_prune(a, 3), nullptr);
   EXPECT_EQ(released, std::vector<int>({3}));

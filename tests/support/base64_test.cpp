@@ -36,11 +36,18 @@ std::string encode_streamed(std::string_view bytes, size_t chunk) {
   return out;
 }
 
-struct Vector { std::string_view in, out; };
+struct Vector {
+  std::string_view in, out;
+};
 // RFC 4648 section 10.
 constexpr Vector kRfc4648[] = {
-    {"", ""},         {"f", "Zg=="},        {"fo", "Zm8="},       {"foo", "Zm9v"},
-    {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+    {"", ""},
+    {"f", "Zg=="},
+    {"fo", "Zm8="},
+    {"foo", "Zm9v"},
+    {"foob", "Zm9vYg=="},
+    {"fooba", "Zm9vYmE="},
+    {"foobar", "Zm9vYmFy"},
 };
 
 TEST(Base64, Rfc4648Vectors) {
@@ -71,7 +78,10 @@ TEST(Base64, MatchesReferenceEncoderAtEveryLength) {
 }
 
 TEST(Base64, LengthsAndPadding) {
-  struct Case { size_t bytes, chars; std::string_view tail; };
+  struct Case {
+    size_t bytes, chars;
+    std::string_view tail;
+  };
   const Case cases[] = {
       {0, 0, ""}, {13, 20, "=="}, {16, 24, "=="}, {20, 28, "="}, {12, 16, ""}, {24, 32, ""},
   };

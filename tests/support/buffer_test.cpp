@@ -37,12 +37,17 @@ TEST(Nmem, AlignedBlocksHaveSizeBytesBehindTheAlignedAddress) {
 }
 
 TEST(Nbuffer, GrowthSteps) {
-  struct Step { int32_t append, capacity; };
-  struct Case { int32_t init; std::initializer_list<Step> steps; };
+  struct Step {
+    int32_t append, capacity;
+  };
+  struct Case {
+    int32_t init;
+    std::initializer_list<Step> steps;
+  };
   const Case cases[] = {
-      {0, {{10, 64}, {53, 128}}},   // reaching 63 grows: the terminator would fill it
-      {0, {{100, 101}}},             // a big first append takes exactly what it needs
-      {16, {{15, 32}, {1, 32}}},     // length + n = 15 is not below capacity - 1
+      {0, {{10, 64}, {53, 128}}},  // reaching 63 grows: the terminator would fill it
+      {0, {{100, 101}}},           // a big first append takes exactly what it needs
+      {16, {{15, 32}, {1, 32}}},   // length + n = 15 is not below capacity - 1
   };
   for (const auto &c : cases) {
     Nbuffer *b = Nbuffer_init(c.init);

@@ -69,7 +69,8 @@ struct Trickle {
   static int32_t read(Nchannel *channel, void *destination, int32_t capacity) {
     auto *self = static_cast<Trickle *>(NchannelGetEngine(channel));
     if (self->at >= self->bytes.size()) return -1;
-    size_t n = std::min({static_cast<size_t>(capacity), static_cast<size_t>(self->chunk), self->bytes.size() - self->at});
+    size_t n =
+        std::min({static_cast<size_t>(capacity), static_cast<size_t>(self->chunk), self->bytes.size() - self->at});
     std::memcpy(destination, self->bytes.data() + self->at, n);
     self->at += n;
     return static_cast<int32_t>(n);
@@ -85,11 +86,16 @@ enum class Kind { Bytes, Fd, Stdio, Pipe, Generic };
 
 inline const char *name(Kind kind) {
   switch (kind) {
-    case Kind::Bytes: return "bytes";
-    case Kind::Fd: return "fd";
-    case Kind::Stdio: return "stdio";
-    case Kind::Pipe: return "pipe";
-    case Kind::Generic: return "generic";
+    case Kind::Bytes:
+      return "bytes";
+    case Kind::Fd:
+      return "fd";
+    case Kind::Stdio:
+      return "stdio";
+    case Kind::Pipe:
+      return "pipe";
+    case Kind::Generic:
+      return "generic";
   }
   return "?";
 }

@@ -161,7 +161,10 @@ TEST(NchannelWrite, SinksThatFail) {
   int ends[2];
   ASSERT_EQ(::pipe(ends), 0);
   ::close(ends[0]);  // nobody reads: EPIPE
-  struct Case { const char *name; Nchannel *channel; };
+  struct Case {
+    const char *name;
+    Nchannel *channel;
+  };
   const Case cases[] = {
       {"read-only descriptor", NchannelInitFd(readonly_fd, 1)},
       {"negative descriptor", NchannelInitFd(-1, 1)},
@@ -182,7 +185,11 @@ TEST(NchannelRead, SourcesThatFail) {
   TempDir dir;
   ASSERT_TRUE(dir.ok());
   std::string path = dir.write("writeonly", kContent);
-  struct Case { const char *name; Nchannel *channel; int32_t eof; };
+  struct Case {
+    const char *name;
+    Nchannel *channel;
+    int32_t eof;
+  };
   const Case cases[] = {
       {"write-only descriptor", NchannelInitFd(::open(path.c_str(), O_WRONLY), 0), 0},
       {"negative descriptor", NchannelInitFd(-1, 0), 1},
@@ -208,7 +215,10 @@ TEST(NchannelRelease, ClosesWhatLiesUnderOnlyWithAutoRelease) {
   TempDir dir;
   ASSERT_TRUE(dir.ok());
   std::string path = dir.write("file", kContent);
-  struct Case { bool stdio; int32_t writable, autoRelease; };
+  struct Case {
+    bool stdio;
+    int32_t writable, autoRelease;
+  };
   const Case cases[] = {{false, 0, 0}, {false, 0, 1}, {false, 1, 0}, {false, 1, 1},
                         {true, 0, 0},  {true, 0, 1},  {true, 1, 0},  {true, 1, 1}};
   for (const auto &c : cases) {
@@ -260,7 +270,10 @@ TEST(NchannelByteArray, OwnedBytesAreFreedAndBorrowedOnesForgotten) {
   EXPECT_EQ(NchannelRelease(c), 0);
   EXPECT_EQ(body, "response body");
 
-  struct Case { const char *text; int32_t length, readable; };
+  struct Case {
+    const char *text;
+    int32_t length, readable;
+  };
   const Case lengths[] = {{"text", -1, 4}, {"text", 2, 2}, {"text", 0, 0}, {nullptr, 9, 0}};
   for (const auto &k : lengths) {
     char *bytes = k.text ? Nmem_strdup(k.text) : nullptr;
@@ -286,7 +299,10 @@ struct Engine {
 }  // namespace
 
 TEST(NchannelGeneric, DirectionFollowsTheWriteCallbackAndCloseRunsOnce) {
-  struct Case { bool read, write; int32_t readable; };
+  struct Case {
+    bool read, write;
+    int32_t readable;
+  };
   const Case cases[] = {{true, false, 1}, {false, true, 0}, {true, true, 0}, {false, false, 1}};
   for (const auto &c : cases) {
     Engine engine;

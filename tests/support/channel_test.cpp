@@ -16,8 +16,8 @@ std::string S(size_t offset, size_t n) { return kContent.substr(offset, n); }
 enum class Op { Read, Skip, Fetch, Push, Length };
 struct Step {
   Op op;
-  int64_t n;           // count asked for (Push: unused; Length: the length)
-  std::string bytes;   // Read/Fetch: expected bytes; Skip: its size is the expected count; Push: the bytes
+  int64_t n;          // count asked for (Push: unused; Length: the length)
+  std::string bytes;  // Read/Fetch: expected bytes; Skip: its size is the expected count; Push: the bytes
 };
 struct Script {
   const char *name;
@@ -147,7 +147,11 @@ TEST(NchannelPush, BytesFromTheChannelsOwnStorage) {
 TEST(NchannelPush, Refusals) {
   Source source(Kind::Bytes, kContent, TempDir{});
   Nchannel *writable = NchannelInitFd(-1, 1);
-  struct Case { Nchannel *channel; const void *bytes; int32_t count; };
+  struct Case {
+    Nchannel *channel;
+    const void *bytes;
+    int32_t count;
+  };
   const Case cases[] = {
       {source.channel, "ab", 0}, {source.channel, "ab", -2}, {source.channel, nullptr, 2},
       {writable, "ab", 2},       {nullptr, "ab", 2},
@@ -263,7 +267,9 @@ TEST(NchannelRead, DirectReadsGoIntoTheCallersMemory) {
 // A source giving nothing or failing: the read tries the source directly, then one
 // refill, and reports what it got; only a failure sets the end flag.
 TEST(NchannelRead, SourceWithNothingOrFailing) {
-  struct Case { int32_t answer, eof; };
+  struct Case {
+    int32_t answer, eof;
+  };
   for (const Case c : {Case{0, 0}, Case{-1, 1}}) {
     Recorder recorder;
     recorder.answer = c.answer;
@@ -285,13 +291,15 @@ TEST(NchannelEof, HowEachSourceReportsItsEnd) {
   TempDir dir;
   ASSERT_TRUE(dir.ok());
   const std::string three = "abc";
-  struct Case { Kind kind; int32_t at_end; };
+  struct Case {
+    Kind kind;
+    int32_t at_end;
+  };
   const Case cases[] = {
       {Kind::Stdio, 1},    // fread at end of file reports it
       {Kind::Generic, 1},  // so does a source returning -1
       {Kind::Fd, 0},       // a descriptor's end is a read of nothing
-      {Kind::Pipe, 0},
-      {Kind::Bytes, 0},
+      {Kind::Pipe, 0},    {Kind::Bytes, 0},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(name(c.kind));
@@ -380,7 +388,9 @@ TEST(Nchannel, DeclaredLengths) {
   Source source(Kind::Bytes, "abc", TempDir{});
   Nchannel *c = source.channel;
   EXPECT_EQ(NchannelGetLength(c), -1);
-  struct Case { int64_t set, get; };
+  struct Case {
+    int64_t set, get;
+  };
   constexpr Case cases[] = {{(int64_t{1} << 32) + 1, (int64_t{1} << 32) + 1}, {0, 0}, {-7, -1}, {INT64_MAX, INT64_MAX}};
   for (const auto &k : cases) {
     EXPECT_EQ(NchannelSetLength(c, k.set), 0);

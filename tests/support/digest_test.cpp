@@ -42,12 +42,10 @@ const HashCase kHashes[] = {
     {1, "abc", 1, "900150983cd24fb0d6963f7d28e17f72"},
     {1, "message digest", 1, "f96b697d7cb7938d525a2f31aaf161d0"},
     {1, "abcdefghijklmnopqrstuvwxyz", 1, "c3fcd3d76192e4007dfb496cca67e13b"},
-    {1, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789", 1,
-     "d174ab98d277d9f5a5611c2c9f419d9f"},
+    {1, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789", 1, "d174ab98d277d9f5a5611c2c9f419d9f"},
     {1, "1234567890", 8, "57edf4a22be3c955ac49da2e2107b67a"},
     {2, "abc", 1, "a9993e364706816aba3e25717850c26c9cd0d89d"},
-    {2, "abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq", 1,
-     "84983e441c3bd26ebaae4aa1f95129e5e54670f1"},
+    {2, "abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq", 1, "84983e441c3bd26ebaae4aa1f95129e5e54670f1"},
     // A million 'a' in pieces that straddle block boundaries.
     {2, rep('a', 1000), 1000, "34aa973cd4c4daa4f61eeb2bdbad27316534016f"},
     {2, rep('a', 40), 25000, "34aa973cd4c4daa4f61eeb2bdbad27316534016f"},
@@ -95,8 +93,7 @@ const MacCase kMacs[] = {
     {11, rep('\xaa', 16), rep('\xdd', 50), "56be34521d144c88dbb8c733f0e8b3f6"},
     {11, key_0102_19(), rep('\xcd', 50), "697eaf0aca3a3aea3a75164746ffaa79"},
     {11, rep('\x0c', 16), "Test With Truncation", "56461ef2342edc00f9bab995690efd4c"},
-    {11, rep('\xaa', 80), "Test Using Larger Than Block-Size Key - Hash Key First",
-     "6b1ab7fe4bd7bf8f0b62e6ce61b9d0cd"},
+    {11, rep('\xaa', 80), "Test Using Larger Than Block-Size Key - Hash Key First", "6b1ab7fe4bd7bf8f0b62e6ce61b9d0cd"},
     {11, rep('\xaa', 80), "Test Using Larger Than Block-Size Key and Larger Than One Block-Size Data",
      "6f630fad67cda0ee1fb1f562db3aa53e"},
     {12, rep('\x0b', 20), "Hi There", "b617318655057264e28bc0b6fb378c8ef146be00"},
@@ -163,14 +160,19 @@ TEST(Ndigest, HmacKeySizesAroundTheBlock) {
 
 TEST(Ndigest, UpdateLengthRules) {
   const std::string abc = plain_hex(1, "abc");
-  struct Case { const void *bytes; int32_t length; };
+  struct Case {
+    const void *bytes;
+    int32_t length;
+  };
   const Case cases[] = {
-      {"abc", -1}, {"abc", 3}, {"abcdef", 3},
+      {"abc", -1},
+      {"abc", 3},
+      {"abcdef", 3},
   };
   for (const auto &c : cases) {
     Ndigest *d = Ndigest_create(1);
     EXPECT_EQ(Ndigest_update(d, c.bytes, c.length), 0);
-    EXPECT_EQ(Ndigest_update(d, "xyz", 0), 0);   // no effect
+    EXPECT_EQ(Ndigest_update(d, "xyz", 0), 0);    // no effect
     EXPECT_EQ(Ndigest_update(d, nullptr, 5), 0);  // no effect
     EXPECT_EQ(Ndigest_update(d, "", -1), 0);      // no effect
     EXPECT_EQ(hex_of(d), abc) << c.length;
@@ -226,9 +228,11 @@ TEST(Ndigest, ResetRestarts) {
 }
 
 TEST(Ndigest, HmacModesWithoutKeyUseTheEmptyKey) {
-  struct Case { int32_t mode; const char *hex; };
-  const Case cases[] = {{11, "74e6f7298a9c2d168935f58c001bad88"},
-                        {12, "fbdb1d1b18aa6c08324b7d64b71fb76370690e1d"}};
+  struct Case {
+    int32_t mode;
+    const char *hex;
+  };
+  const Case cases[] = {{11, "74e6f7298a9c2d168935f58c001bad88"}, {12, "fbdb1d1b18aa6c08324b7d64b71fb76370690e1d"}};
   for (const auto &c : cases) {
     Ndigest *created = Ndigest_create(c.mode);
     EXPECT_EQ(hex_of(created), c.hex);
@@ -271,10 +275,18 @@ TEST_F(DigestLog, FailuresAreLoggedAndReturnNull) {
   const std::string reset = "corva:digest|can not reset Ndigest with unknown mode";
   const std::string created = "corva:digest|Failed to reset newly created Ndigest";
   const std::string hmac = "corva:digest|invalid HMAC mode";
-  struct Case { int32_t mode; bool mac; std::vector<std::string> lines; };
+  struct Case {
+    int32_t mode;
+    bool mac;
+    std::vector<std::string> lines;
+  };
   const Case cases[] = {
-      {0, false, {reset, created}},  {3, false, {reset, created}}, {-1, false, {reset, created}},
-      {1, true, {hmac}},             {2, true, {hmac}},            {7, true, {reset, created}},
+      {0, false, {reset, created}},
+      {3, false, {reset, created}},
+      {-1, false, {reset, created}},
+      {1, true, {hmac}},
+      {2, true, {hmac}},
+      {7, true, {reset, created}},
   };
   for (const auto &c : cases) {
     log_->clear();

@@ -54,7 +54,10 @@ std::vector<std::string> bucket_order(std::vector<std::string> keys, uint32_t bu
 }  // namespace
 
 TEST(Lookup3, PublishedValues) {
-  struct Case { std::string_view key; uint32_t initval, hash; };
+  struct Case {
+    std::string_view key;
+    uint32_t initval, hash;
+  };
   constexpr Case kCases[] = {
       {"", 0, 0xdeadbeef},
       {"Four score and seven years ago", 0, 0x17770551},
@@ -74,7 +77,10 @@ TEST(Lookup3, AlignmentDoesNotMatter) {
 }
 
 TEST(Nhashmap, BucketCounts) {
-  struct Case { int32_t expected; uint32_t buckets; };
+  struct Case {
+    int32_t expected;
+    uint32_t buckets;
+  };
   constexpr Case kCases[] = {
       {-7, 4}, {0, 4}, {1, 4}, {2, 4}, {3, 8}, {8, 16}, {50, 128}, {100, 256}, {500, 1024},
   };
@@ -93,7 +99,10 @@ TEST(Nhashmap, EmptyKeyIsOneKey) {
   Nhashmap_entry *empty = Nhashmap_put(m.get(), nullptr, 0, &created);
   ASSERT_NE(empty, nullptr);
   EXPECT_EQ(created, 1);
-  struct Case { const void *key; int32_t length; };
+  struct Case {
+    const void *key;
+    int32_t length;
+  };
   const Case cases[] = {{nullptr, 0}, {nullptr, 9}, {nullptr, -1}, {"", -1}, {"", 0}, {"abc", 0}};
   for (const auto &c : cases) {
     EXPECT_EQ(Nhashmap_get(m.get(), c.key, c.length), empty) << c.length;
@@ -139,13 +148,17 @@ TEST(Nhashmap, ValuesAreCopiedAndReplaced) {
   EXPECT_EQ(Nhashmap_value(e, &length), nullptr);
   EXPECT_EQ(length, 0);
 
-  struct Case { const char *bytes; int32_t length; std::string want; };
+  struct Case {
+    const char *bytes;
+    int32_t length;
+    std::string want;
+  };
   const Case cases[] = {
-      {"value", -1, "value"},   // strlen, without the NUL
+      {"value", -1, "value"},  // strlen, without the NUL
       {"abc\0def", 7, std::string("abc\0def", 7)},
-      {"gone", 0, ""},          // length 0 clears
+      {"gone", 0, ""},  // length 0 clears
       {"x", 1, "x"},
-      {nullptr, 5, ""},         // no bytes: cleared, nothing read
+      {nullptr, 5, ""},  // no bytes: cleared, nothing read
   };
   for (const auto &c : cases) {
     std::string source = c.bytes ? std::string(c.bytes, c.length < 0 ? std::strlen(c.bytes) : size_t(c.length)) : "";
@@ -191,10 +204,13 @@ TEST(Nhashmap, PointerSet) {
 }
 
 TEST(Nhashmap, IteratesInBucketOrder) {
-  struct Case { int32_t expected; int keys; };
+  struct Case {
+    int32_t expected;
+    int keys;
+  };
   constexpr Case kCases[] = {
-      {8, 10},   // mostly one entry per bucket
-      {1, 40},   // four buckets: long chains in creation order
+      {8, 10},  // mostly one entry per bucket
+      {1, 40},  // four buckets: long chains in creation order
   };
   for (const auto &c : kCases) {
     Map m(Nhashmap_create(c.expected));
@@ -235,7 +251,8 @@ TEST(Nhashmap, RemovingKeepsChainsIntact) {
   }
   EXPECT_EQ(Nhashmap_size(m.get()), static_cast<int32_t>(kept.size()));
   EXPECT_EQ(iterate(m.get()), bucket_order(kept, 4));
-  for (const auto &k : keys) EXPECT_EQ(Nhashmap_contain(m.get(), k.c_str(), -1), std::count(kept.begin(), kept.end(), k));
+  for (const auto &k : keys)
+    EXPECT_EQ(Nhashmap_contain(m.get(), k.c_str(), -1), std::count(kept.begin(), kept.end(), k));
 
   // Absent keys change nothing.
   EXPECT_EQ(Nhashmap_removekey(m.get(), keys[0].c_str(), -1), -1);

@@ -25,11 +25,14 @@ Counted *make() { return static_cast<Counted *>(nobject_create(sizeof(Counted), 
 }  // namespace
 
 TEST(Nobject, CountingRule) {
-  struct Case { int retains; std::vector<int> releases; };
+  struct Case {
+    int retains;
+    std::vector<int> releases;
+  };
   const Case cases[] = {
-      {0, {0}},        // a new object released once is destroyed
-      {1, {0}},        // the first retain takes the creator's reference over
-      {2, {1, 0}},     // two holders: the second release destroys
+      {0, {0}},     // a new object released once is destroyed
+      {1, {0}},     // the first retain takes the creator's reference over
+      {2, {1, 0}},  // two holders: the second release destroys
       {3, {2, 1, 0}},
   };
   for (const auto &c : cases) {

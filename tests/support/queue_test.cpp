@@ -27,7 +27,10 @@ int ascending(const void *a, const void *b) {
 
 TEST(Nqueue, PushIsFifoInsertIsLifo) {
   // 'p' pushes at the tail, 'i' inserts at the head; the digit is the value.
-  struct Case { std::string_view ops; std::vector<intptr_t> popped; };
+  struct Case {
+    std::string_view ops;
+    std::vector<intptr_t> popped;
+  };
   const Case cases[] = {
       {"i1 i2 i3", {3, 2, 1}},
       {"p1 p2 p3", {1, 2, 3}},
@@ -71,7 +74,11 @@ TEST(Nqueue, EmptiedQueueStartsOver) {
 }
 
 TEST(Nqueue, ArraySnapshot) {
-  struct Case { std::vector<intptr_t> pushed; bool sort; std::vector<intptr_t> want; };
+  struct Case {
+    std::vector<intptr_t> pushed;
+    bool sort;
+    std::vector<intptr_t> want;
+  };
   const Case cases[] = {
       {{5, 1, 4, 2}, false, {5, 1, 4, 2}},
       {{5, 1, 4, 2}, true, {1, 2, 4, 5}},

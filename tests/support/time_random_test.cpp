@@ -29,7 +29,10 @@ uint64_t clock_ns(clockid_t id) {
 }
 
 TEST(Ntime, ClockSelector) {
-  struct Case { int32_t selector; clockid_t clock; };
+  struct Case {
+    int32_t selector;
+    clockid_t clock;
+  };
   const Case cases[] = {{1, CLOCK_MONOTONIC}, {0, CLOCK_REALTIME}, {2, CLOCK_REALTIME}, {-1, CLOCK_REALTIME}};
   for (const auto &c : cases) {
     uint64_t before = clock_ns(c.clock);
@@ -90,8 +93,14 @@ TEST(StartUp, RacingCallersRunTheStepOnce) {
 TEST(CorvaInit, TwoThreadsAtOnce) {
   std::latch go(2);
   int32_t a = 0, b = 0;
-  std::thread first([&] { go.arrive_and_wait(); a = Corva_init(); });
-  std::thread second([&] { go.arrive_and_wait(); b = Corva_init(); });
+  std::thread first([&] {
+    go.arrive_and_wait();
+    a = Corva_init();
+  });
+  std::thread second([&] {
+    go.arrive_and_wait();
+    b = Corva_init();
+  });
   first.join();
   second.join();
   EXPECT_EQ(a, 1);
@@ -119,12 +128,15 @@ TEST(NrandomSeed, MixesDeviceWordProcessIdAndClock) {
   const std::string word_bytes("\x78\x56\x34\x12\x99\x88", 6);
   uint32_t word;
   std::memcpy(&word, word_bytes.data(), 4);
-  struct Case { std::string device; uint32_t word; };
+  struct Case {
+    std::string device;
+    uint32_t word;
+  };
   const Case cases[] = {
-      {std::string(dir) + "/missing", 0},                  // no device: pid and clock alone
+      {std::string(dir) + "/missing", 0},  // no device: pid and clock alone
       {file_with("four", word_bytes.substr(0, 4)), word},
-      {file_with("six", word_bytes), word},                // only the first four bytes
-      {file_with("three", word_bytes.substr(0, 3)), 0},   // a short read counts as none
+      {file_with("six", word_bytes), word},              // only the first four bytes
+      {file_with("three", word_bytes.substr(0, 3)), 0},  // a short read counts as none
   };
   const uint32_t pid = static_cast<uint32_t>(getpid());
   for (const auto &c : cases) {
@@ -180,7 +192,10 @@ TEST(Nrandom, ConcurrentDrawsShareOneSequence) {
 
 TEST(Nrandom, HexstringSizes) {
   Corva_init();
-  struct Case { int32_t size; int draws; };
+  struct Case {
+    int32_t size;
+    int draws;
+  };
   const Case cases[] = {{17, 3}, {16, 2}, {9, 2}, {8, 1}, {1, 1}, {0, 0}, {-4, 0}};
   for (const auto &c : cases) {
     glinto::random_seed(99);

@@ -14,7 +14,6 @@
 namespace glinto::test {
 namespace {
 
-
 // The checksum's hex, or empty when there is none.
 std::string file_checksum(const std::string &path) {
   glinto::Owned<&Ndigest_release> digest(Ndigest_create(NDIGEST_MD5));
@@ -92,7 +91,8 @@ class ChecksumTest : public UploadTest {
   std::string make_jpeg(const std::string &name, const std::string &options) {
     std::string ppm = "P6\n128 128\n255\n";
     std::string noise = pattern_bytes(128 * 128 * 3, 11);
-    for (size_t i = 0; i < noise.size(); i++) ppm += static_cast<char>((static_cast<uint8_t>(noise[i]) / 4) + (i / 384) % 190);
+    for (size_t i = 0; i < noise.size(); i++)
+      ppm += static_cast<char>((static_cast<uint8_t>(noise[i]) / 4) + (i / 384) % 190);
     std::string in = dir_.file(name + ".ppm"), out = dir_.file(name);
     if (!write_file(in, ppm)) return {};
     if (run("cjpeg -quality 92 " + options + " -outfile '" + out + "' '" + in + "'") != 0) return {};
@@ -115,8 +115,8 @@ class ChecksumTest : public UploadTest {
 
   // The checksum the service recorded for a photo uploaded from path.
   std::string service_checksum(const std::string &path) {
-    Done d = recorder_.wait(glintoUploadFile(env(), 0, path.c_str(), "p.jpg", nullptr, nullptr, 0, 0, 0, 0, 0, 0, 0,
-                                             -1, Recorder::callback, &recorder_));
+    Done d = recorder_.wait(glintoUploadFile(env(), 0, path.c_str(), "p.jpg", nullptr, nullptr, 0, 0, 0, 0, 0, 0, 0, -1,
+                                             Recorder::callback, &recorder_));
     std::string id = photo_id(d.body);
     HttpReply reply = loopback_http(service().http_port(), "GET", "/_test/uploads");
     JsonPtr photos(json_loads(reply.body.c_str(), 0, nullptr));
@@ -157,16 +157,16 @@ TEST_F(ChecksumTest, MetadataEditsLeaveTheChecksumUnchanged) {
 
 TEST_F(ChecksumTest, AgreesWithTheService) {
   // Everything after the first scan header counts, the later scans of a progressive file included.
-  for (const std::string &path : {base_, make_jpeg("progressive.jpg", "-progressive"),
-                                  edited("edited.jpg", "-Comment='x' -Artist='y'")}) {
+  for (const std::string &path :
+       {base_, make_jpeg("progressive.jpg", "-progressive"), edited("edited.jpg", "-Comment='x' -Artist='y'")}) {
     SCOPED_TRACE(path);
     EXPECT_EQ(file_checksum(path), service_checksum(path));
   }
   // The duplicate check finds the photo by the checksum of an edited copy.
   std::string copy = edited("copy.jpg", "-Comment='edited after the upload'");
   for (const auto &[hash, dup] : {std::pair{file_checksum(copy), 1}, std::pair{std::string(32, '0'), 0}}) {
-    Done d = recorder_.wait(glintoUploadCheckDuplicate(env(), service().user().nsid.c_str(), hash.c_str(),
-                                                       Recorder::callback, &recorder_));
+    Done d = recorder_.wait(
+        glintoUploadCheckDuplicate(env(), service().user().nsid.c_str(), hash.c_str(), Recorder::callback, &recorder_));
     ASSERT_EQ(d.code, 200) << d.body;
     JsonPtr reply(json_loads(d.body.c_str(), 0, nullptr));
     EXPECT_EQ(glintoGetUploadCheckDuplicateResult(reply.get()), dup) << d.body;
@@ -178,8 +178,10 @@ TEST_F(ChecksumTest, OtherFilesAreDigestedWhole) {
   ASSERT_EQ(run("python3 -c \"import struct,zlib,sys\n"
                 "def chunk(t,d): return struct.pack('>I',len(d))+t+d+struct.pack('>I',zlib.crc32(t+d))\n"
                 "raw=b''.join(b'\\\\x00'+bytes((x*7+y*3)%256 for x in range(64*3)) for y in range(48))\n"
-                "sys.stdout.buffer.write(b'\\\\x89PNG\\\\r\\\\n\\\\x1a\\\\n'+chunk(b'IHDR',struct.pack('>IIBBBBB',64,48,8,2,0,0,0))"
-                "+chunk(b'IDAT',zlib.compress(raw))+chunk(b'IEND',b''))\" > '" + png + "'"),
+                "sys.stdout.buffer.write(b'\\\\x89PNG\\\\r\\\\n\\\\x1a\\\\n'+chunk(b'IHDR',struct.pack('>IIBBBBB',64,"
+                "48,8,2,0,0,0))"
+                "+chunk(b'IDAT',zlib.compress(raw))+chunk(b'IEND',b''))\" > '" +
+                png + "'"),
             0);
   std::string bytes = read_file(png);
   ASSERT_EQ(bytes.substr(1, 3), "PNG");

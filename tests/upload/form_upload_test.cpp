@@ -45,8 +45,10 @@ const OptionRow kOptionRows[] = {
     {"privacy 5", {.privacy = 5}, {{"is_public", "1"}, {"is_friend", "0"}, {"is_family", "1"}}, {}},
     {"privacy 2", {.privacy = 2}, {{"is_public", "0"}, {"is_friend", "1"}, {"is_family", "0"}}, {}},
     {"automatic without a date", {.autoUpload = 1}, {{"auto_upload", "1"}}, {"date_posted"}},
-    {"automatic with a date", {.autoUpload = 1, .datePosted = 1700000000},
-     {{"auto_upload", "1"}, {"date_posted", "1700000000"}}, {}},
+    {"automatic with a date",
+     {.autoUpload = 1, .datePosted = 1700000000},
+     {{"auto_upload", "1"}, {"date_posted", "1700000000"}},
+     {}},
     {"a date without automatic upload is ignored", {.datePosted = 1700000000}, {}, {"auto_upload", "date_posted"}},
     {"async", {.async = 1}, {{"async", "1"}}, {}},
     // The same bytes went up in the rows before: the service drops this one.
@@ -55,14 +57,13 @@ const OptionRow kOptionRows[] = {
 
 httprequest *upload_file(glintoEnv *env, const std::string &path, const Options &o, Recorder *recorder,
                          int32_t tag = -1) {
-  return glintoUploadFile(env, o.async, path.c_str(), o.name, o.title, o.tags, o.safetyLevel, o.contentType,
-                          o.hidden, o.privacy, o.autoUpload, o.datePosted, o.shouldDedup, tag, Recorder::callback,
-                          recorder);
+  return glintoUploadFile(env, o.async, path.c_str(), o.name, o.title, o.tags, o.safetyLevel, o.contentType, o.hidden,
+                          o.privacy, o.autoUpload, o.datePosted, o.shouldDedup, tag, Recorder::callback, recorder);
 }
 
 httprequest *upload_channel(glintoEnv *env, Nchannel *channel, Recorder *recorder, int32_t async = 0) {
-  return glintoUpload(env, async, channel, "photo.bin", nullptr, nullptr, 0, 0, 0, 0, 0, 0, 0, -1,
-                      Recorder::callback, recorder);
+  return glintoUpload(env, async, channel, "photo.bin", nullptr, nullptr, 0, 0, 0, 0, 0, 0, 0, -1, Recorder::callback,
+                      recorder);
 }
 
 // A generic source over a string that can cancel its request after the first piece and
@@ -192,9 +193,9 @@ TEST_F(UploadTest, RefusalsLeaveTheChannelWithTheCaller) {
 
   EXPECT_EQ(upload_file(env(), dir_.file("missing.jpg"), {}, &recorder_), nullptr);
   EXPECT_TRUE(log_.contains("glinto::upload", "unable to open file"));
-  EXPECT_EQ(glintoUploadBuddyIconFile(env(), dir_.file("missing.jpg").c_str(), "i.jpg", -1, Recorder::callback,
-                                      &recorder_),
-            nullptr);
+  EXPECT_EQ(
+      glintoUploadBuddyIconFile(env(), dir_.file("missing.jpg").c_str(), "i.jpg", -1, Recorder::callback, &recorder_),
+      nullptr);
   EXPECT_EQ(logged(since, "/services/upload").size(), 0u) << "nothing was sent";
 }
 
@@ -244,8 +245,8 @@ TEST_F(UploadTest, BuddyIcon) {
   std::string path = dir_.file("icon.jpg");
   ASSERT_TRUE(write_file(path, bytes));
   int64_t since = service().last_seq();
-  Done d = recorder_.wait(
-      glintoUploadBuddyIconFile(env(), path.c_str(), "icon.jpg", 5, Recorder::callback, &recorder_));
+  Done d =
+      recorder_.wait(glintoUploadBuddyIconFile(env(), path.c_str(), "icon.jpg", 5, Recorder::callback, &recorder_));
   ASSERT_EQ(d.code, 200) << d.body;
   EXPECT_EQ(buddy_icon(service().user().nsid), bytes);
   EXPECT_EQ(d.url, service().url("upload") + "/buddyicon");

@@ -43,8 +43,8 @@ TEST_F(UploadTest, RequiredArgumentsOfTheQueries) {
 TEST_F(UploadTest, AsyncUploadTicketsAreReported) {
   std::string path = dir_.file("photo.bin");
   ASSERT_TRUE(write_file(path, pattern_bytes(2048, 12)));
-  Done up = recorder_.wait(glintoUploadFile(env(), 1, path.c_str(), "p.bin", nullptr, nullptr, 0, 0, 0, 1, 0, 0, 0,
-                                            -1, Recorder::callback, &recorder_));
+  Done up = recorder_.wait(glintoUploadFile(env(), 1, path.c_str(), "p.bin", nullptr, nullptr, 0, 0, 0, 1, 0, 0, 0, -1,
+                                            Recorder::callback, &recorder_));
   std::string ticket = ticket_id(up.body);
   ASSERT_FALSE(ticket.empty()) << up.body;
 

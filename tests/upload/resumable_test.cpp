@@ -23,8 +23,7 @@ class ResumableTest : public UploadTest {
   // Starts an upload; the reply's id and transfer URL.
   Session start(const char *title = nullptr, int32_t privacy = 0) {
     Done d = recorder_.wait(glintoResumableUploadStart(env(), service().user().nsid.c_str(), "video.mp4", title,
-                                                       nullptr, 0, 0, 0, privacy, -1, Recorder::callback,
-                                                       &recorder_));
+                                                       nullptr, 0, 0, 0, privacy, -1, Recorder::callback, &recorder_));
     EXPECT_EQ(d.code, 200) << d.body;
     JsonPtr reply(json_loads(d.body.c_str(), 0, nullptr));
     json_t *upload = json_object_get(reply.get(), "upload");
@@ -47,8 +46,8 @@ class ResumableTest : public UploadTest {
 
 TEST_F(ResumableTest, StartSendsTheMetadataAndKeepsTheReplyHeaders) {
   int64_t since = service().last_seq();
-  Done d = recorder_.wait(glintoResumableUploadStart(env(), service().user().nsid.c_str(), "v.mp4", "", nullptr, 1,
-                                                     2, 0, 2, 4, Recorder::callback, &recorder_));
+  Done d = recorder_.wait(glintoResumableUploadStart(env(), service().user().nsid.c_str(), "v.mp4", "", nullptr, 1, 2,
+                                                     0, 2, 4, Recorder::callback, &recorder_));
   ASSERT_EQ(d.code, 200) << d.body;
   EXPECT_FALSE(d.had_json) << "the raw reply";
   EXPECT_EQ(d.url, service().url("resumable_upload") + "/start");
@@ -64,9 +63,15 @@ TEST_F(ResumableTest, StartSendsTheMetadataAndKeepsTheReplyHeaders) {
   auto entries = logged(since, "/services/resumable/upload/start");
   ASSERT_EQ(entries.size(), 1u);
   Pairs params = params_of(entries[0].get());
-  const Pairs expected = {{"user_id", service().user().nsid}, {"name", "v.mp4"}, {"content_type", "2"},
-                          {"is_public", "0"}, {"is_friend", "1"}, {"is_family", "0"}, {"safety_level", "1"},
-                          {"format", "json"}, {"nojsoncallback", "1"}};
+  const Pairs expected = {{"user_id", service().user().nsid},
+                          {"name", "v.mp4"},
+                          {"content_type", "2"},
+                          {"is_public", "0"},
+                          {"is_friend", "1"},
+                          {"is_family", "0"},
+                          {"safety_level", "1"},
+                          {"format", "json"},
+                          {"nojsoncallback", "1"}};
   for (const auto &[name, value] : expected) EXPECT_EQ(value_of(params, name), value) << name;
   for (const char *name : {"title", "tags", "hidden"}) EXPECT_FALSE(value_of(params, name)) << name;
   EXPECT_EQ(value_of(params, "oauth_token"), service().user().token);
@@ -108,7 +113,8 @@ TEST_F(ResumableTest, RangeHeadersAndTheEndOfTheFile) {
   struct Row {
     int32_t offset, length;
     const char *content_length, *content_range;
-  } rows[] = {{4000, 1000, "1000", "4000-4999/10000"}, {8000, 5000, "2000", "8000-9999/10000"},
+  } rows[] = {{4000, 1000, "1000", "4000-4999/10000"},
+              {8000, 5000, "2000", "8000-9999/10000"},
               {0, 4000, "4000", "0-3999/10000"}};
   for (const Row &row : rows) {
     SCOPED_TRACE(row.content_range);
@@ -160,22 +166,21 @@ TEST_F(ResumableTest, Refusals) {
                                               Recorder::callback, &recorder_),
             nullptr);
   EXPECT_TRUE(log_.contains("glinto::upload", "unable to open file"));
-  EXPECT_EQ(glintoResumableUploadTransferFile(env(), path.c_str(), url, "id", -1, 1, -1, Recorder::callback,
-                                              &recorder_),
-            nullptr);
+  EXPECT_EQ(
+      glintoResumableUploadTransferFile(env(), path.c_str(), url, "id", -1, 1, -1, Recorder::callback, &recorder_),
+      nullptr);
   EXPECT_TRUE(log_.contains("glinto::upload", "unable to seek file"));
   std::string huge = dir_.file("huge.bin");
   int fd = ::open(huge.c_str(), O_CREAT | O_WRONLY, 0600);
   ASSERT_GE(fd, 0);
   ASSERT_EQ(::ftruncate(fd, 3000000000LL), 0);
   ::close(fd);
-  EXPECT_EQ(glintoResumableUploadTransferFile(env(), huge.c_str(), url, "id", 0, 100, -1, Recorder::callback,
-                                              &recorder_),
-            nullptr);
+  EXPECT_EQ(
+      glintoResumableUploadTransferFile(env(), huge.c_str(), url, "id", 0, 100, -1, Recorder::callback, &recorder_),
+      nullptr);
   EXPECT_TRUE(log_.contains("glinto::upload", "file too large"));
   for (auto [u, id] : {std::pair<const char *, const char *>{nullptr, "id"}, {url, nullptr}})
-    EXPECT_EQ(glintoResumableUploadTransferFile(env(), path.c_str(), u, id, 0, 1, -1, Recorder::callback,
-                                                &recorder_),
+    EXPECT_EQ(glintoResumableUploadTransferFile(env(), path.c_str(), u, id, 0, 1, -1, Recorder::callback, &recorder_),
               nullptr);
 
   // A channel refused stays the caller's.

@@ -2,7 +2,6 @@
 
 #include <strings.h>
 
-
 #include "common/net.h"
 #include "http/request.h"
 
@@ -21,7 +20,8 @@ int32_t Recorder::callback(glintoEnv *, httprequest *request, json_t *json, void
   d.had_json = json != nullptr;
   d.low_speed_time = request->lowSpeedTime;
   if (const char *url = httprequest_geturl(request)) d.url = url;
-  for (int32_t i = 0; const char *line = httprequest_getresponseheaderline(request, i); i++) d.header_lines.push_back(line);
+  for (int32_t i = 0; const char *line = httprequest_getresponseheaderline(request, i); i++)
+    d.header_lines.push_back(line);
   std::lock_guard lock(self->mutex_);
   self->done_[request] = std::move(d);
   self->changed_.notify_all();

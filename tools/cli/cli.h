@@ -9,9 +9,9 @@ namespace glinto::cli {
 
 enum ExitStatus : int {
   kExitOk = 0,
-  kExitService = 1,  // the service answered, with a failure
-  kExitUsage = 2,    // bad arguments, options, configuration or local files
-  kExitNetwork = 3,  // no answer: connection, DNS, proxy or TLS failure
+  kExitService = 1,        // the service answered, with a failure
+  kExitUsage = 2,          // bad arguments, options, configuration or local files
+  kExitNetwork = 3,        // no answer: connection, DNS, proxy or TLS failure
   kExitInterrupted = 130,  // Ctrl-C: transfers cancelled (128 + SIGINT, as shells report it)
 };
 

@@ -144,24 +144,38 @@ int run_config(Context &ctx) {
 }  // namespace
 
 void add_account_commands(std::vector<Command> &out) {
-  out.push_back({"login", "ACCOUNT", "log in with your account name and password",
+  out.push_back({"login",
+                 "ACCOUNT",
+                 "log in with your account name and password",
                  "Asks for the password of ACCOUNT (without echo on a terminal; one line from standard\n"
                  "input otherwise), exchanges account name and password for a token through the account\n"
                  "service, and keeps the token in ~/.config/glinto/token, readable only by you. Later\n"
                  "commands to the same service use it. The password itself is never stored.",
-                 {{"password-stdin", 0, "", "read the password from standard input even on a terminal"}}, 1, 1,
+                 {{"password-stdin", 0, "", "read the password from standard input even on a terminal"}},
+                 1,
+                 1,
                  run_login});
   out.push_back({"logout", "", "forget the stored token", "Removes the stored token.", {}, 0, 0, run_logout});
-  out.push_back({"whoami", "", "show who the stored token belongs to",
-                 "Shows the account, user and service of the stored token (never the token itself).", {}, 0, 0,
+  out.push_back({"whoami",
+                 "",
+                 "show who the stored token belongs to",
+                 "Shows the account, user and service of the stored token (never the token itself).",
+                 {},
+                 0,
+                 0,
                  run_whoami});
-  out.push_back({"config", "show|path|set NAME VALUE|unset NAME", "show or change the settings file",
+  out.push_back({"config",
+                 "show|path|set NAME VALUE|unset NAME",
+                 "show or change the settings file",
                  "The settings file holds 'name = value' lines with the names of the options of every\n"
                  "command (api, upload-url, auto-upload-url, resumable-url, static-host, login-host,\n"
                  "secure-host, key, secret, ca-bundle, proxy) and 'cache', the download cache directory.\n"
                  "glinto writes it readable only by you, and refuses to use one that holds a secret and\n"
                  "that others can read.",
-                 {}, 1, 3, run_config});
+                 {},
+                 1,
+                 3,
+                 run_config});
 }
 
 }  // namespace glinto::cli

@@ -146,10 +146,13 @@ std::string place(const glintoPhoto *p) {
 int run_photo(Context &ctx) {
   std::string secret = ctx.args.value("secret");
   Outcome o;
-  if (!fetch(ctx, "the photo request", [&](glintoEnv *env, Pending *pending) {
-        return glintoPhotoGetInfo(env, arg(ctx, 0), secret.empty() ? nullptr : secret.c_str(), nullptr, nullptr,
-                                  Pending::complete, pending);
-      }, &o))
+  if (!fetch(
+          ctx, "the photo request",
+          [&](glintoEnv *env, Pending *pending) {
+            return glintoPhotoGetInfo(env, arg(ctx, 0), secret.empty() ? nullptr : secret.c_str(), nullptr, nullptr,
+                                      Pending::complete, pending);
+          },
+          &o))
     return kExitOk;
   Owned<&glintoPhoto_release> photo(glintoParsePhoto(o.json.get()));
   if (!photo) fail_service("the reply holds no photo");
@@ -169,7 +172,7 @@ int run_photo(Context &ctx) {
   }
   f.add("Taken", clean(glintoPhoto_getDateTaken(p)));
   f.add("Uploaded", format_date(glintoPhoto_getDatePosted(p) > 0 ? glintoPhoto_getDatePosted(p)
-                                                                  : glintoPhoto_getPhotoUploadDate(p)));
+                                                                 : glintoPhoto_getPhotoUploadDate(p)));
   f.add("Updated", format_date(glintoPhoto_getLastUpdate(p)));
   f.add("Visibility", visibility(p));
   std::string media = glintoPhoto_getMediaType(p) == 2 ? "video" : glintoPhoto_getMediaType(p) == 1 ? "photo" : "";
@@ -181,8 +184,7 @@ int run_photo(Context &ctx) {
   f.add("Comments", format_count(glintoPhoto_getCommentCount(p)));
   f.add("Size", dimensions(glintoPhoto_getWidth(p), glintoPhoto_getHeight(p)));
   std::string original = dimensions(glintoPhoto_getOriginalWidth(p), glintoPhoto_getOriginalHeight(p));
-  if (const char *format = glintoPhoto_getOriginalFormat(p))
-    original += (original.empty() ? "" : " ") + clean(format);
+  if (const char *format = glintoPhoto_getOriginalFormat(p)) original += (original.empty() ? "" : " ") + clean(format);
   f.add("Original", original);
   f.add("License", glintoPhoto_getLicense(p) > 0 ? std::to_string(glintoPhoto_getLicense(p)) : std::string());
   f.add("Location", clean(place(p)));
@@ -202,9 +204,12 @@ int run_photo(Context &ctx) {
 
 int run_person(Context &ctx) {
   Outcome o;
-  if (!fetch(ctx, "the person request", [&](glintoEnv *env, Pending *pending) {
-        return glintoGetPerson(env, arg(ctx, 0), Pending::complete, pending);
-      }, &o))
+  if (!fetch(
+          ctx, "the person request",
+          [&](glintoEnv *env, Pending *pending) {
+            return glintoGetPerson(env, arg(ctx, 0), Pending::complete, pending);
+          },
+          &o))
     return kExitOk;
   Owned<&glintoPerson_release> person(glintoParsePerson(o.json.get()));
   if (!person) fail_service("the reply holds no person");
@@ -234,9 +239,12 @@ int run_person(Context &ctx) {
 int run_sets(Context &ctx) {
   int32_t page = ctx.page(), per_page = ctx.per_page();
   Outcome o;
-  if (!fetch(ctx, "the photoset list", [&](glintoEnv *env, Pending *pending) {
-        return glintoPhotoSets(env, arg(ctx, 0), page, per_page, Pending::complete, pending);
-      }, &o))
+  if (!fetch(
+          ctx, "the photoset list",
+          [&](glintoEnv *env, Pending *pending) {
+            return glintoPhotoSets(env, arg(ctx, 0), page, per_page, Pending::complete, pending);
+          },
+          &o))
     return kExitOk;
   Owned<&glintoPhotoSetList_release> list(glintoParsePhotoSetList(o.json.get()));
   if (!list) fail_service("the reply holds no photoset list");
@@ -244,8 +252,8 @@ int run_sets(Context &ctx) {
   if (n == 0) {
     std::printf("no photosets\n");
   } else {
-    Table table({{"ID"}, {"TITLE", false, 40}, {"PHOTOS", true}, {"VIDEOS", true}, {"VIEWS", true},
-                 {"CREATED"}, {"UPDATED"}});
+    Table table(
+        {{"ID"}, {"TITLE", false, 40}, {"PHOTOS", true}, {"VIDEOS", true}, {"VIEWS", true}, {"CREATED"}, {"UPDATED"}});
     for (int32_t i = 0; i < n; ++i) {
       const glintoPhotoSet *s = glintoPhotoSetList_get(list.get(), i);
       table.add({clean(glintoPhotoSet_getID(s)), clean(glintoPhotoSet_getTitle(s)),
@@ -262,9 +270,12 @@ int run_sets(Context &ctx) {
 int run_comments(Context &ctx) {
   int32_t page = ctx.page(), per_page = ctx.per_page();
   Outcome o;
-  if (!fetch(ctx, "the comment list", [&](glintoEnv *env, Pending *pending) {
-        return glintoGetComments(env, arg(ctx, 0), nullptr, nullptr, page, per_page, Pending::complete, pending);
-      }, &o))
+  if (!fetch(
+          ctx, "the comment list",
+          [&](glintoEnv *env, Pending *pending) {
+            return glintoGetComments(env, arg(ctx, 0), nullptr, nullptr, page, per_page, Pending::complete, pending);
+          },
+          &o))
     return kExitOk;
   Owned<&GlintoCommentList_release> list(glintoGetCommentList(o.json.get()));
   int32_t n = list ? GlintoCommentList_length(list.get()) : 0;
@@ -290,14 +301,18 @@ void print_people(const json_t *reply) {
   if (n == 0) {
     std::printf("no one\n");
   } else {
-    Table table({{"NSID"}, {"USER NAME", false, 24}, {"REAL NAME", false, 30}, {"LOCATION", false, 30},
-                 {"FRIEND"}, {"FAMILY"}});
+    Table table({{"NSID"},
+                 {"USER NAME", false, 24},
+                 {"REAL NAME", false, 30},
+                 {"LOCATION", false, 30},
+                 {"FRIEND"},
+                 {"FAMILY"}});
     auto flag = [](int32_t v) { return v < 0 ? std::string() : v ? std::string("yes") : std::string("no"); };
     for (int32_t i = 0; i < n; ++i) {
       const glintoPerson *p = glintoPersonList_get(list.get(), i);
-      table.add({clean(glintoPerson_getNsid(p)), clean(glintoPerson_getUserName(p)),
-                 clean(glintoPerson_getRealName(p)), clean(glintoPerson_getLocation(p)),
-                 flag(glintoPerson_getIsFriend(p)), flag(glintoPerson_getIsFamily(p))});
+      table.add({clean(glintoPerson_getNsid(p)), clean(glintoPerson_getUserName(p)), clean(glintoPerson_getRealName(p)),
+                 clean(glintoPerson_getLocation(p)), flag(glintoPerson_getIsFriend(p)),
+                 flag(glintoPerson_getIsFamily(p))});
     }
     table.print();
   }
@@ -308,9 +323,12 @@ int run_contacts(Context &ctx) {
   ctx.require_login();
   int32_t page = ctx.page(), per_page = ctx.per_page();
   Outcome o;
-  if (fetch(ctx, "the contact list", [&](glintoEnv *env, Pending *pending) {
-        return glintoContacts(env, page, per_page, Pending::complete, pending);
-      }, &o))
+  if (fetch(
+          ctx, "the contact list",
+          [&](glintoEnv *env, Pending *pending) {
+            return glintoContacts(env, page, per_page, Pending::complete, pending);
+          },
+          &o))
     print_people(o.json.get());
   return kExitOk;
 }
@@ -318,9 +336,12 @@ int run_contacts(Context &ctx) {
 int run_groups(Context &ctx) {
   int32_t page = ctx.page(), per_page = ctx.per_page();
   Outcome o;
-  if (!fetch(ctx, "the group list", [&](glintoEnv *env, Pending *pending) {
-        return glintoGetGroups(env, arg(ctx, 0), page, per_page, Pending::complete, pending);
-      }, &o))
+  if (!fetch(
+          ctx, "the group list",
+          [&](glintoEnv *env, Pending *pending) {
+            return glintoGetGroups(env, arg(ctx, 0), page, per_page, Pending::complete, pending);
+          },
+          &o))
     return kExitOk;
   Owned<&glintoGroupList_release> list(glintoParseGroupList(o.json.get()));
   int32_t n = list ? glintoGroupList_length(list.get()) : 0;
@@ -353,30 +374,34 @@ void add_browse_commands(std::vector<Command> &out) {
                  "Lists the photos whose title, description or tags hold every word of TEXT (all recent\n"
                  "photos for \"\"), newest first.",
                  with_pages(), 1, 1, run_search});
-  out.push_back({"photo", "PHOTO_ID", "show one photo: title, owner, dates, sizes, counts",
+  out.push_back({"photo",
+                 "PHOTO_ID",
+                 "show one photo: title, owner, dates, sizes, counts",
                  "Shows everything the service tells about one photo, and the address of its image.",
-                 {{"secret", 0, "SECRET", "the photo's secret, for a photo shared by link"}, json_only[0]}, 1, 1,
+                 {{"secret", 0, "SECRET", "the photo's secret, for a photo shared by link"}, json_only[0]},
+                 1,
+                 1,
                  run_photo});
-  out.push_back({"person", "NSID", "show a member's profile",
-                 "Shows a member's profile and photo statistics.", json_only, 1, 1, run_person});
+  out.push_back({"person", "NSID", "show a member's profile", "Shows a member's profile and photo statistics.",
+                 json_only, 1, 1, run_person});
   out.push_back({"photos", "NSID", "list a member's photos", "Lists the photos of a member that you may see.",
                  with_pages(), 1, 1, run_photos});
-  out.push_back({"sets", "NSID", "list a member's photosets (albums)", "Lists a member's photosets.", with_pages(),
-                 1, 1, run_sets});
+  out.push_back({"sets", "NSID", "list a member's photosets (albums)", "Lists a member's photosets.", with_pages(), 1,
+                 1, run_sets});
   out.push_back({"set", "PHOTOSET_ID", "list the photos of a photoset", "Lists the photos of one photoset.",
                  with_pages(), 1, 1, run_set});
   out.push_back({"comments", "PHOTO_ID", "list the comments on a photo", "Lists the comments on a photo, oldest first.",
                  with_pages(), 1, 1, run_comments});
   out.push_back({"favorites", "[NSID]", "list a member's favorite photos (yours without NSID)",
-                 "Lists the photos a member marked as favorites; without NSID, yours (log in first).",
-                 with_pages(), 0, 1, run_favorites});
+                 "Lists the photos a member marked as favorites; without NSID, yours (log in first).", with_pages(), 0,
+                 1, run_favorites});
   out.push_back({"interesting", "", "list the most interesting photos",
                  "Lists the service's most interesting public photos, of one upload day with --date.",
                  with_pages({{"date", 0, "YYYY-MM-DD", "the upload day"}}), 0, 0, run_interesting});
-  out.push_back({"contacts", "", "list your contacts", "Lists your contacts (log in first).", with_pages(), 0, 0,
-                 run_contacts});
-  out.push_back({"groups", "NSID", "list the groups a member belongs to", "Lists the groups of a member.",
-                 with_pages(), 1, 1, run_groups});
+  out.push_back(
+      {"contacts", "", "list your contacts", "Lists your contacts (log in first).", with_pages(), 0, 0, run_contacts});
+  out.push_back({"groups", "NSID", "list the groups a member belongs to", "Lists the groups of a member.", with_pages(),
+                 1, 1, run_groups});
 }
 
 }  // namespace glinto::cli

@@ -18,8 +18,7 @@ void print_telemetry(const Telemetry &t) {
               t.dns_ms, t.connect_ms, t.tls_ms, t.first_byte_ms);
   if (t.upload_bytes > 0)
     std::printf("sent:     %s at %s/s\n", format_bytes(t.upload_bytes).c_str(), format_bytes(t.upload_speed).c_str());
-  std::printf("received: %s at %s/s\n", format_bytes(t.download_bytes).c_str(),
-              format_bytes(t.download_speed).c_str());
+  std::printf("received: %s at %s/s\n", format_bytes(t.download_bytes).c_str(), format_bytes(t.download_speed).c_str());
 }
 
 int run_call(Context &ctx) {
@@ -74,7 +73,9 @@ int run_call(Context &ctx) {
 }  // namespace
 
 void add_call_commands(std::vector<Command> &out) {
-  out.push_back({"call", "METHOD [NAME=VALUE ...]", "call any service method and show the whole outcome",
+  out.push_back({"call",
+                 "METHOD [NAME=VALUE ...]",
+                 "call any service method and show the whole outcome",
                  "Calls the service method METHOD (for example glinto.photos.search) with the given\n"
                  "parameters, signed with the application key and, when logged in, your token. Prints\n"
                  "the reply's status, the HTTP code, the transfer's timings and sizes, and the reply as\n"
@@ -82,7 +83,9 @@ void add_call_commands(std::vector<Command> &out) {
                  "  glinto call glinto.photos.search text=bridge per_page=3",
                  {{"post", 0, "", "send the parameters as a form POST instead of a GET"},
                   {"json", 0, "", "print only the reply, as JSON"}},
-                 1, SIZE_MAX, run_call});
+                 1,
+                 SIZE_MAX,
+                 run_call});
 }
 
 }  // namespace glinto::cli

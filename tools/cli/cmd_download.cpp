@@ -23,8 +23,7 @@ std::string file_name_of(const std::string &url, const std::string &fallback) {
   std::string base = path.substr(path.rfind('/') + 1);
   std::string safe;
   for (char c : base)
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
-        c == '.')
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.')
       safe += c;
   while (!safe.empty() && safe[0] == '.') safe.erase(0, 1);
   return safe.empty() ? fallback : safe;
@@ -48,10 +47,13 @@ struct Download {
 // Fetches one photo's image; the caches are already in front of the pool when enabled.
 void download_one(Context &ctx, const Download &d, int32_t size, const std::string &secret, bool cached) {
   Outcome info;
-  fetch(ctx, "the photo request", [&](glintoEnv *env, Pending *pending) {
-    return glintoPhotoGetInfo(env, d.id.c_str(), secret.empty() ? nullptr : secret.c_str(), nullptr, nullptr,
-                              Pending::complete, pending);
-  }, &info);
+  fetch(
+      ctx, "the photo request",
+      [&](glintoEnv *env, Pending *pending) {
+        return glintoPhotoGetInfo(env, d.id.c_str(), secret.empty() ? nullptr : secret.c_str(), nullptr, nullptr,
+                                  Pending::complete, pending);
+      },
+      &info);
   Owned<&glintoPhoto_release> photo(glintoParsePhoto(info.json.get()));
   if (!photo) fail_service("the reply holds no photo " + d.id);
   OwnedText url(glintoPhoto_url(photo.get(), size));
@@ -67,8 +69,8 @@ void download_one(Context &ctx, const Download &d, int32_t size, const std::stri
   std::string name = d.name.empty() ? file_name_of(url.get(), d.id + ".jpg") : d.name;
   Progress progress(to_stdout ? std::string("download") : name, 0);
   Pending pending;
-  httprequest *request = Session::started(
-      glintoEnv_getPhoto(env, photo.get(), size, 0, -1, Pending::complete, &pending), "the download");
+  httprequest *request =
+      Session::started(glintoEnv_getPhoto(env, photo.get(), size, 0, -1, Pending::complete, &pending), "the download");
   session.wait(pending, request, [&](httprequest *r) {
     if (to_stdout) return;
     int32_t total = httprequest_getresponselength(r);
@@ -83,8 +85,9 @@ void download_one(Context &ctx, const Download &d, int32_t size, const std::stri
   if (o.code != 200) fail_service("the image host answered HTTP " + std::to_string(o.code) + " for " + url.get());
   if (o.body.empty()) fail_service("the image host sent an empty image for " + std::string(url.get()));
 
-  std::string source = !o.from_cache ? "the network" : (cached && disk_hits() > hits_before) ? "the disk cache"
-                                                                                            : "the memory cache";
+  std::string source = !o.from_cache                           ? "the network"
+                       : (cached && disk_hits() > hits_before) ? "the disk cache"
+                                                               : "the memory cache";
   if (to_stdout) {
     write_stdout(o.body);
     std::fprintf(stderr, "glinto: %s from %s\n", format_bytes(static_cast<double>(o.body.size())).c_str(),
@@ -124,7 +127,9 @@ int run_download(Context &ctx) {
 }  // namespace
 
 void add_download_commands(std::vector<Command> &out) {
-  out.push_back({"download", "PHOTO_ID...", "download photos' images, through the memory and disk caches",
+  out.push_back({"download",
+                 "PHOTO_ID...",
+                 "download photos' images, through the memory and disk caches",
                  "Downloads the image of each PHOTO_ID whose longest side is closest to --size pixels\n"
                  "(a smaller one when the service has no larger), through the memory cache and the disk\n"
                  "cache in front of the network, and says which of the three answered. Each file is\n"
@@ -134,7 +139,9 @@ void add_download_commands(std::vector<Command> &out) {
                   {"cache", 0, "DIR", "disk cache directory (default ~/.cache/glinto/images)"},
                   {"no-cache", 0, "", "go to the network, bypassing both caches"},
                   {"secret", 0, "SECRET", "the photo's secret, for a photo shared by link"}},
-                 1, SIZE_MAX, run_download});
+                 1,
+                 SIZE_MAX,
+                 run_download});
 }
 
 }  // namespace glinto::cli

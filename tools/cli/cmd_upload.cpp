@@ -47,8 +47,7 @@ int run_checksum(Context &ctx) {
   for (const auto &path : ctx.args.positional()) {
     regular_file_size(path);
     std::string sum = content_checksum(path);
-    if (sum.empty())
-      fail_usage(path + " has no content checksum: a JPEG whose markers are broken or that ends early");
+    if (sum.empty()) fail_usage(path + " has no content checksum: a JPEG whose markers are broken or that ends early");
     std::printf("%s  %s\n", sum.c_str(), path.c_str());
   }
   return kExitOk;
@@ -62,9 +61,12 @@ std::string base_name(const std::string &path) {
 // The photo the service already has with this checksum, or "".
 std::string find_duplicate(Context &ctx, const TokenRecord &token, const std::string &checksum, bool *duplicate) {
   Outcome o;
-  fetch(ctx, "the duplicate check", [&](glintoEnv *env, Pending *pending) {
-    return glintoUploadCheckDuplicate(env, token.nsid.c_str(), checksum.c_str(), Pending::complete, pending);
-  }, &o);
+  fetch(
+      ctx, "the duplicate check",
+      [&](glintoEnv *env, Pending *pending) {
+        return glintoUploadCheckDuplicate(env, token.nsid.c_str(), checksum.c_str(), Pending::complete, pending);
+      },
+      &o);
   *duplicate = glintoGetUploadCheckDuplicateResult(o.json.get()) == 1;
   if (!*duplicate) return {};
   const json_t *first = json_array_get(json_object_get(json_object_get(o.json.get(), "photo_hashes"), "photo_hash"), 0);
@@ -77,13 +79,17 @@ std::string wait_for_ticket(Context &ctx, const std::string &ticket) {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
   for (;;) {
     Outcome o;
-    fetch(ctx, "the ticket check", [&](glintoEnv *env, Pending *pending) {
-      return glintoGetUploadTickets(env, ticket.c_str(), Pending::complete, pending);
-    }, &o);
+    fetch(
+        ctx, "the ticket check",
+        [&](glintoEnv *env, Pending *pending) {
+          return glintoGetUploadTickets(env, ticket.c_str(), Pending::complete, pending);
+        },
+        &o);
     Owned<&glintoUploadTicketList_release> list(glintoParseUploadTicketList(o.json.get()));
     const glintoUploadTicket *t = list ? glintoUploadTicketList_get(list.get(), 0) : nullptr;
     if (!t || glintoUploadTicket_getInvalid(t) == 1) fail_service("the service does not know ticket " + ticket);
-    if (glintoUploadTicket_getStatus(t) == 2) fail_service("the service could not process the upload (ticket " + ticket + ")");
+    if (glintoUploadTicket_getStatus(t) == 2)
+      fail_service("the service could not process the upload (ticket " + ticket + ")");
     const char *photo = glintoUploadTicket_getPhotoId(t);
     if (glintoUploadTicket_getStatus(t) == 1 && photo && *photo) return photo;
     if (std::chrono::steady_clock::now() > deadline)
@@ -101,10 +107,10 @@ std::string send_form(Context &ctx, const std::string &path, const std::string &
   Session &session = ctx.session();
   Pending pending;
   auto opt = [](const std::string &s) { return s.empty() ? nullptr : s.c_str(); };
-  httprequest *request = Session::started(
-      glintoUploadFile(session.env(), async ? 1 : 0, path.c_str(), opt(name), opt(title), opt(tags), 0, 0, 0, privacy,
-                       0, 0, dedup ? 1 : 0, -1, Pending::complete, &pending),
-      "the upload");
+  httprequest *request =
+      Session::started(glintoUploadFile(session.env(), async ? 1 : 0, path.c_str(), opt(name), opt(title), opt(tags), 0,
+                                        0, 0, privacy, 0, 0, dedup ? 1 : 0, -1, Pending::complete, &pending),
+                       "the upload");
   session.wait(pending, request, [&](httprequest *r) {
     int32_t total = httprequest_getpostlength(r);
     if (total > 0) progress.set_total(total);
@@ -159,7 +165,8 @@ int run_upload(Context &ctx) {
                   checksum.c_str(), earlier.empty() ? "" : (" as photo " + earlier).c_str());
       return kExitOk;
     }
-    std::printf("checksum: %s (%s)\n", checksum.c_str(), duplicate ? "already there, sending anyway" : "not on the service yet");
+    std::printf("checksum: %s (%s)\n", checksum.c_str(),
+                duplicate ? "already there, sending anyway" : "not on the service yet");
   }
   std::fflush(stdout);
 
@@ -202,7 +209,9 @@ int run_upload(Context &ctx) {
 }  // namespace
 
 void add_upload_commands(std::vector<Command> &out) {
-  out.push_back({"upload", "FILE", "upload a photo or video, after a duplicate check",
+  out.push_back({"upload",
+                 "FILE",
+                 "upload a photo or video, after a duplicate check",
                  "Computes FILE's content checksum and asks the service whether it already has that\n"
                  "photo (then nothing is sent, unless --force), then uploads it as one form, or with\n"
                  "--resumable in ranges of --range-size bytes, each sent again when it fails on the way.\n"
@@ -217,12 +226,19 @@ void add_upload_commands(std::vector<Command> &out) {
                   {"force", 0, "", "send it even when the service already has it"},
                   {"resumable", 0, "", "send the file in ranges"},
                   {"range-size", 0, "N", "bytes per range (default 1048576)"}},
-                 1, 1, run_upload});
-  out.push_back({"checksum", "FILE...", "print files' content checksums",
+                 1,
+                 1,
+                 run_upload});
+  out.push_back({"checksum",
+                 "FILE...",
+                 "print files' content checksums",
                  "Prints the content checksum by which the service recognises a photo it already has:\n"
                  "the MD5 of the whole file, or for a JPEG of its image data alone, so that edited\n"
                  "metadata does not change it.",
-                 {}, 1, SIZE_MAX, run_checksum});
+                 {},
+                 1,
+                 SIZE_MAX,
+                 run_checksum});
 }
 
 }  // namespace glinto::cli

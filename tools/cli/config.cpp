@@ -69,9 +69,9 @@ std::string read_config(const std::string &path, bool must_exist) {
 }  // namespace
 
 const std::vector<std::string_view> &setting_names() {
-  static const std::vector<std::string_view> names = {
-      "api", "upload-url", "auto-upload-url", "resumable-url", "static-host", "login-host", "secure-host",
-      "key", "secret", "ca-bundle", "proxy", "cache"};
+  static const std::vector<std::string_view> names = {"api",         "upload-url", "auto-upload-url", "resumable-url",
+                                                      "static-host", "login-host", "secure-host",     "key",
+                                                      "secret",      "ca-bundle",  "proxy",           "cache"};
   return names;
 }
 
@@ -92,8 +92,7 @@ Settings resolve_settings(const Args &args) {
   if (!text.empty() || named) s.config_path = path;
   for (const auto &entry : parse_key_values(text, path)) {
     std::string *target = field(s, entry.key);
-    if (!target)
-      fail_usage(path + ":" + std::to_string(entry.line) + ": unknown setting '" + entry.key + "'");
+    if (!target) fail_usage(path + ":" + std::to_string(entry.line) + ": unknown setting '" + entry.key + "'");
     *target = entry.value;
   }
   for (auto name : setting_names()) {

@@ -103,8 +103,7 @@ std::vector<KeyValue> parse_key_values(const std::string &text, const std::strin
       continue;
     }
     size_t eq = row.find('=');
-    if (eq == std::string::npos)
-      fail_usage(path + ":" + std::to_string(line) + ": expected 'name = value'");
+    if (eq == std::string::npos) fail_usage(path + ":" + std::to_string(line) + ": expected 'name = value'");
     entries.push_back({trim(row.substr(0, eq)), trim(row.substr(eq + 1)), line});
     if (end == text.size()) break;
   }
@@ -117,7 +116,8 @@ std::string format_key_values(const std::vector<std::pair<std::string, std::stri
   if (!comment.empty()) out += "# " + comment + "\n";
   for (const auto &[key, value] : entries) {
     // One entry per line: a value with a line break would smuggle in another entry.
-    if (value.find_first_of("\r\n") != std::string::npos) fail_usage("cannot store '" + key + "': it holds a line break");
+    if (value.find_first_of("\r\n") != std::string::npos)
+      fail_usage("cannot store '" + key + "': it holds a line break");
     out += key + " = " + value + "\n";
   }
   return out;
@@ -140,13 +140,11 @@ bool read_file(const std::string &path, std::string *bytes) {
 void check_private_file(const std::string &path, int fd, const char *what) {
   struct stat st;
   if (::fstat(fd, &st) != 0) fail_usage("cannot check " + path + ": " + std::strerror(errno));
-  if (st.st_uid != ::getuid())
-    fail_usage(path + " holds " + what + " but belongs to another user; not using it");
+  if (st.st_uid != ::getuid()) fail_usage(path + " holds " + what + " but belongs to another user; not using it");
   if (st.st_mode & 077) {
     char mode[8];
     std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
-    fail_usage(path + " holds " + what + " but other users can read it (mode " + mode + "); run: chmod 600 " +
-               path);
+    fail_usage(path + " holds " + what + " but other users can read it (mode " + mode + "); run: chmod 600 " + path);
   }
 }
 

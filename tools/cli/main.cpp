@@ -36,18 +36,20 @@ const Command *find_command(std::string_view name) {
 }
 
 void print_overview() {
-  std::printf("usage: glinto [OPTIONS] COMMAND [ARGS...]\n\n"
-              "A client of the photo service over the glinto library.\n\nCommands:\n");
+  std::printf(
+      "usage: glinto [OPTIONS] COMMAND [ARGS...]\n\n"
+      "A client of the photo service over the glinto library.\n\nCommands:\n");
   size_t width = 0;
   for (const auto &c : commands()) width = std::max(width, c.name.size());
   for (const auto &c : commands())
     std::printf("  %-*s  %.*s\n", static_cast<int>(width), std::string(c.name).c_str(),
                 static_cast<int>(c.summary.size()), c.summary.data());
   std::printf("\nOptions of every command:\n%s", format_options(global_options()).c_str());
-  std::printf("\nSettings come from the options, then the config file (glinto config --help), then the\n"
-              "built-in service. Run 'glinto COMMAND --help' for a command's own options.\n\n"
-              "Exit status: 0 success, 1 the service answered with a failure, 2 usage error,\n"
-              "3 network or TLS failure, 130 cancelled by Ctrl-C.\n");
+  std::printf(
+      "\nSettings come from the options, then the config file (glinto config --help), then the\n"
+      "built-in service. Run 'glinto COMMAND --help' for a command's own options.\n\n"
+      "Exit status: 0 success, 1 the service answered with a failure, 2 usage error,\n"
+      "3 network or TLS failure, 130 cancelled by Ctrl-C.\n");
 }
 
 void print_help(const Command &c) {
@@ -84,8 +86,10 @@ int run(int argc, char **argv) {
   if (name == "help") {
     const Command *c = i < words.size() ? find_command(words[i]) : nullptr;
     if (i < words.size() && !c) fail_usage("unknown command '" + words[i] + "' (see glinto --help)");
-    if (c) print_help(*c);
-    else print_overview();
+    if (c)
+      print_help(*c);
+    else
+      print_overview();
     return kExitOk;
   }
   const Command *command = find_command(name);

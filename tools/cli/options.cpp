@@ -50,8 +50,8 @@ std::string where(std::string_view command) {
 
 }  // namespace
 
-Args Args::parse(const std::vector<std::string> &arguments,
-                 const std::vector<const std::vector<OptionSpec> *> &tables, std::string_view command) {
+Args Args::parse(const std::vector<std::string> &arguments, const std::vector<const std::vector<OptionSpec> *> &tables,
+                 std::string_view command) {
   Args args;
   args.command_ = std::string(command);
   std::string prefix = command.empty() ? "" : std::string(command) + ": ";

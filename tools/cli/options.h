@@ -24,8 +24,8 @@ class Args {
   // Parses arguments against the tables: "--name value", "--name=value", "-x value",
   // flags, and "--" before arguments that begin with "-". Options may come anywhere.
   // Throws a usage failure (naming the command) for unknown options or missing values.
-  static Args parse(const std::vector<std::string> &arguments, const std::vector<const std::vector<OptionSpec> *> &tables,
-                    std::string_view command);
+  static Args parse(const std::vector<std::string> &arguments,
+                    const std::vector<const std::vector<OptionSpec> *> &tables, std::string_view command);
 
   bool flag(std::string_view name) const { return values_.count(std::string(name)) != 0; }
   bool has(std::string_view name) const { return flag(name); }

@@ -146,8 +146,10 @@ void Table::print() const {
     for (size_t i = 0; i < columns_.size(); ++i) {
       size_t pad = widths[i] - display_width(line[i]);
       bool last = i + 1 == columns_.size();
-      if (columns_[i].right) out += std::string(pad, ' ') + line[i];
-      else out += line[i] + (last ? std::string() : std::string(pad, ' '));
+      if (columns_[i].right)
+        out += std::string(pad, ' ') + line[i];
+      else
+        out += line[i] + (last ? std::string() : std::string(pad, ' '));
       if (!last) out += "  ";
     }
     while (!out.empty() && out.back() == ' ') out.pop_back();

@@ -48,10 +48,10 @@ std::string send_resumable(Context &ctx, const ResumableUpload &u, Progress &pro
   auto opt = [](const std::string &s) { return s.empty() ? nullptr : s.c_str(); };
 
   Pending start;
-  httprequest *request = Session::started(
-      glintoResumableUploadStart(env, opt(u.user_id), opt(u.name), opt(u.title), opt(u.tags), 0, 0, 0, u.privacy,
-                                 -1, Pending::complete, &start),
-      "the resumable upload");
+  httprequest *request =
+      Session::started(glintoResumableUploadStart(env, opt(u.user_id), opt(u.name), opt(u.title), opt(u.tags), 0, 0, 0,
+                                                  u.privacy, -1, Pending::complete, &start),
+                       "the resumable upload");
   session.wait(start, request);
   session.check_transfer(start.outcome);
   OwnedJson started = decode(start.outcome.body);
@@ -72,11 +72,11 @@ std::string send_resumable(Context &ctx, const ResumableUpload &u, Progress &pro
     int64_t length = std::min(u.range_size, u.size - offset);
     for (int attempt = 1;; ++attempt) {
       Pending range;
-      request = glintoResumableUploadTransferFile(env, u.path.c_str(), url.c_str(), id.c_str(),
-                                                  static_cast<int32_t>(offset), static_cast<int32_t>(length), -1,
-                                                  Pending::complete, &range);
-      if (!request) fail_usage("cannot send bytes " + std::to_string(offset) + "+" + std::to_string(length) + " of " +
-                               u.path);
+      request =
+          glintoResumableUploadTransferFile(env, u.path.c_str(), url.c_str(), id.c_str(), static_cast<int32_t>(offset),
+                                            static_cast<int32_t>(length), -1, Pending::complete, &range);
+      if (!request)
+        fail_usage("cannot send bytes " + std::to_string(offset) + "+" + std::to_string(length) + " of " + u.path);
       session.wait(range, request, [&](httprequest *r) { progress.update(offset + httprequest_getpostprogress(r)); });
       const Outcome &o = range.outcome;
       std::string problem;

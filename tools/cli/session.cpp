@@ -51,10 +51,14 @@ void apply_proxy(const std::string &spec) {
   size_t scheme = rest.find("://");
   if (scheme != std::string::npos) {
     std::string name = rest.substr(0, scheme);
-    if (name == "http" || name == "https") type = 1;
-    else if (name == "socks4" || name == "socks4a") type = 2;
-    else if (name == "socks5" || name == "socks5h") type = 3;
-    else fail_usage("--proxy: unknown proxy type '" + name + "' (http, socks4 or socks5)");
+    if (name == "http" || name == "https")
+      type = 1;
+    else if (name == "socks4" || name == "socks4a")
+      type = 2;
+    else if (name == "socks5" || name == "socks5h")
+      type = 3;
+    else
+      fail_usage("--proxy: unknown proxy type '" + name + "' (http, socks4 or socks5)");
     rest = rest.substr(scheme + 3);
   }
   while (!rest.empty() && rest.back() == '/') rest.pop_back();

@@ -30,8 +30,8 @@ struct Outcome {
   int32_t status = -1;
   int32_t code = -1;
   bool from_cache = false;
-  OwnedJson json;     // the decoded reply (API calls)
-  std::string body;   // the raw body
+  OwnedJson json;    // the decoded reply (API calls)
+  std::string body;  // the raw body
   std::string url;
   std::vector<std::string> headers;  // when the request collected them
   Telemetry telemetry;

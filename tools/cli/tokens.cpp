@@ -37,12 +37,18 @@ std::optional<TokenRecord> load_token(const std::string &path) {
   ::close(fd);
   TokenRecord record;
   for (const auto &entry : parse_key_values(text, path)) {
-    if (entry.key == "service") record.service = entry.value;
-    else if (entry.key == "account") record.account = entry.value;
-    else if (entry.key == "nsid") record.nsid = entry.value;
-    else if (entry.key == "username") record.username = entry.value;
-    else if (entry.key == "token") record.token = entry.value;
-    else if (entry.key == "token_secret") record.secret = entry.value;
+    if (entry.key == "service")
+      record.service = entry.value;
+    else if (entry.key == "account")
+      record.account = entry.value;
+    else if (entry.key == "nsid")
+      record.nsid = entry.value;
+    else if (entry.key == "username")
+      record.username = entry.value;
+    else if (entry.key == "token")
+      record.token = entry.value;
+    else if (entry.key == "token_secret")
+      record.secret = entry.value;
   }
   if (record.token.empty() || record.secret.empty())
     fail_usage(path + " holds no token pair; log in again with: glinto login ACCOUNT");

@@ -35,8 +35,8 @@ std::string unescape(const std::string &s) {
 size_t find_tag(const std::string &xml, const std::string &name, size_t from, std::string *tag) {
   for (size_t at = xml.find("<" + name, from); at != std::string::npos; at = xml.find("<" + name, at + 1)) {
     size_t after = at + 1 + name.size();
-    if (after < xml.size() && (xml[after] == ' ' || xml[after] == '\t' || xml[after] == '\n' || xml[after] == '>' ||
-                               xml[after] == '/')) {
+    if (after < xml.size() &&
+        (xml[after] == ' ' || xml[after] == '\t' || xml[after] == '\n' || xml[after] == '>' || xml[after] == '/')) {
       size_t end = xml.find('>', after);
       if (end == std::string::npos) return std::string::npos;
       *tag = xml.substr(at + 1, end - at - 1);

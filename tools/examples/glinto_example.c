@@ -46,7 +46,10 @@ static int file_digest(const char *path) {
   Nchannel *channel = NchannelInitFile(file, 0);
   Ndigest *sha1 = Ndigest_create(NDIGEST_SHA1);
   if (!channel || !sha1) {
-    if (channel) NchannelRelease(channel); else fclose(file);
+    if (channel)
+      NchannelRelease(channel);
+    else
+      fclose(file);
     Ndigest_release(sha1);
     return -1;
   }

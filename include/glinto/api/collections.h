@@ -42,9 +42,8 @@ GLINTO_API httprequest *glintoGetPhotoSetListBySearch(glintoEnv *env, const char
 GLINTO_API httprequest *glintoAddPhotosToPhotoSet(glintoEnv *env, const char *photosetId, const char *photoIds,
                                                   glintoUserCallback callback, void *userData) GLINTO_NOEXCEPT;
 /* "glinto.photosets.removePhotos": both required, the photo ids comma-separated. Reply: status. */
-GLINTO_API httprequest *glintoRemovePhotosFromPhotoSet(glintoEnv *env, const char *photosetId,
-                                                       const char *photoIds, glintoUserCallback callback,
-                                                       void *userData) GLINTO_NOEXCEPT;
+GLINTO_API httprequest *glintoRemovePhotosFromPhotoSet(glintoEnv *env, const char *photosetId, const char *photoIds,
+                                                       glintoUserCallback callback, void *userData) GLINTO_NOEXCEPT;
 /* "glinto.photosets.setPrimaryPhoto": both ids required. Reply: status. */
 GLINTO_API httprequest *glintoPrimaryPhotoForPhotoSet(glintoEnv *env, const char *photosetId, const char *photoId,
                                                       glintoUserCallback callback, void *userData) GLINTO_NOEXCEPT;
@@ -58,9 +57,8 @@ GLINTO_API httprequest *glintoGetGalleryInfo(glintoEnv *env, const char *gallery
 GLINTO_API httprequest *glintoGetGalleryList(glintoEnv *env, const char *userId, int32_t page, int32_t perPage,
                                              glintoUserCallback callback, void *userData) GLINTO_NOEXCEPT;
 /* "glinto.galleries.getListForPhoto": photo id required. Reply: parseGalleryList. */
-GLINTO_API httprequest *glintoGetGalleryListForPhoto(glintoEnv *env, const char *photoId, int32_t page,
-                                                     int32_t perPage, glintoUserCallback callback,
-                                                     void *userData) GLINTO_NOEXCEPT;
+GLINTO_API httprequest *glintoGetGalleryListForPhoto(glintoEnv *env, const char *photoId, int32_t page, int32_t perPage,
+                                                     glintoUserCallback callback, void *userData) GLINTO_NOEXCEPT;
 
 /* ---- Favorites (a member's favorite photos: glintoGetFavoritesPhotos) ---- */
 

@@ -21,10 +21,10 @@ GLINTO_API httprequest *glintoGetPerson(glintoEnv *env, const char *userId, glin
                                         void *userData) GLINTO_NOEXCEPT;
 /* "glinto.people.search": user name required, non-empty; user id, sort and extras optional;
  * 30 s low-speed time. Reply: glintoParsePersonList. */
-GLINTO_API httprequest *glintoGetPersonListBySearch(glintoEnv *env, const char *userName, int32_t exact,
-                                                    int32_t page, int32_t perPage, const char *userId,
-                                                    const char *sort, const char *extras,
-                                                    glintoUserCallback callback, void *userData) GLINTO_NOEXCEPT;
+GLINTO_API httprequest *glintoGetPersonListBySearch(glintoEnv *env, const char *userName, int32_t exact, int32_t page,
+                                                    int32_t perPage, const char *userId, const char *sort,
+                                                    const char *extras, glintoUserCallback callback,
+                                                    void *userData) GLINTO_NOEXCEPT;
 /* "glinto.urls.lookupUser": the profile address (required). Reply: glintoParsePerson. */
 GLINTO_API httprequest *glintoLookupUser(glintoEnv *env, const char *url, glintoUserCallback callback,
                                          void *userData) GLINTO_NOEXCEPT;
@@ -73,14 +73,13 @@ GLINTO_API httprequest *glintoGetImportContacts(glintoEnv *env, const char *serv
                                                 void *userData) GLINTO_NOEXCEPT;
 /* "glinto.contacts.import.email", as a form post: the addresses and names (both required) as
  * the caller prepared them. Reply: as glintoGetImportContacts. */
-GLINTO_API httprequest *glintoImportEmailContacts(glintoEnv *env, const char *emails, const char *names,
-                                                  int32_t async, glintoUserCallback callback,
-                                                  void *userData) GLINTO_NOEXCEPT;
+GLINTO_API httprequest *glintoImportEmailContacts(glintoEnv *env, const char *emails, const char *names, int32_t async,
+                                                  glintoUserCallback callback, void *userData) GLINTO_NOEXCEPT;
 /* "glinto.contacts.import.facebook": the other network's access token is optional and is not
  * kept. Reply: as glintoGetImportContacts. */
 GLINTO_API httprequest *glintoImportFacebookContacts(glintoEnv *env, const char *accessToken, int32_t async,
-                                                     int32_t lite, int32_t checkBlacklist,
-                                                     glintoUserCallback callback, void *userData) GLINTO_NOEXCEPT;
+                                                     int32_t lite, int32_t checkBlacklist, glintoUserCallback callback,
+                                                     void *userData) GLINTO_NOEXCEPT;
 /* "glinto.contacts.import.twitter". Reply: as glintoGetImportContacts. */
 GLINTO_API httprequest *glintoImportTwitterContacts(glintoEnv *env, int32_t async, glintoUserCallback callback,
                                                     void *userData) GLINTO_NOEXCEPT;
@@ -90,8 +89,8 @@ GLINTO_API httprequest *glintoImportTwitterContacts(glintoEnv *env, int32_t asyn
 /* "glinto.groups.search": text required, non-empty; user id optional; safe search always
  * sent; 30 s low-speed time. Reply: glintoParseGroupList. */
 GLINTO_API httprequest *glintoGetGroupListBySearch(glintoEnv *env, const char *text, int32_t page, int32_t perPage,
-                                                   const char *userId, int32_t safeSearch,
-                                                   glintoUserCallback callback, void *userData) GLINTO_NOEXCEPT;
+                                                   const char *userId, int32_t safeSearch, glintoUserCallback callback,
+                                                   void *userData) GLINTO_NOEXCEPT;
 /* "glinto.groups.getInfo": group id required, language optional. Reply: glintoGetGroup. */
 GLINTO_API httprequest *glintoGroupGetInfo(glintoEnv *env, const char *groupId, const char *language,
                                            glintoUserCallback callback, void *userData) GLINTO_NOEXCEPT;

@@ -52,8 +52,8 @@ GLINTO_API httprequest *glintoInterestingnessGetList(glintoEnv *env, int32_t pag
                                                      const char *extras, glintoUserCallback callback,
                                                      void *userData) GLINTO_NOEXCEPT;
 /* "glinto.groups.pools.getPhotos": group id required, user id optional. */
-GLINTO_API httprequest *glintoGetGroupsPoolPhotos(glintoEnv *env, const char *groupId, const char *userId,
-                                                  int32_t page, int32_t perPage, glintoUserCallback callback,
+GLINTO_API httprequest *glintoGetGroupsPoolPhotos(glintoEnv *env, const char *groupId, const char *userId, int32_t page,
+                                                  int32_t perPage, glintoUserCallback callback,
                                                   void *userData) GLINTO_NOEXCEPT;
 /* "glinto.photosets.getPhotos": photoset id required; the guest-pass owner and code (both
  * optional) open another member's private photoset; page and per page clamped. */
@@ -68,8 +68,7 @@ GLINTO_API httprequest *glintoActivityBatchPhotos(glintoEnv *env, const char *ba
  * photo of the reply it downloads the 240 image through the environment's API pool into
  * "data/photo%d.jpg" (relative to the current directory, numbered by a process-wide counter
  * from 1). -1 when the reply is null, else 0. */
-GLINTO_API int32_t glintoSearchCB(glintoEnv *env, httprequest *request, json_t *reply,
-                                  void *userData) GLINTO_NOEXCEPT;
+GLINTO_API int32_t glintoSearchCB(glintoEnv *env, httprequest *request, json_t *reply, void *userData) GLINTO_NOEXCEPT;
 
 GLINTO_END_DECLS
 

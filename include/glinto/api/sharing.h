@@ -29,8 +29,8 @@ GLINTO_API httprequest *glintoCanShare(glintoEnv *env, const char *itemId, const
  * caller's photostream); title and message sent only when non-empty. Reply: status. */
 GLINTO_API httprequest *glintoSharePostToService(glintoEnv *env, int32_t serviceTypeId, const char *serviceId,
                                                  const char *itemId, const char *ownerId, const char *title,
-                                                 const char *message, int32_t itemKind,
-                                                 glintoUserCallback callback, void *userData) GLINTO_NOEXCEPT;
+                                                 const char *message, int32_t itemKind, glintoUserCallback callback,
+                                                 void *userData) GLINTO_NOEXCEPT;
 /* "glinto.sharing.post" of a photoset, with the guest passes that open its family, friends and
  * private photos (the three flags always sent). Reply: status. */
 GLINTO_API httprequest *glintoShareAlbumPostToService(glintoEnv *env, int32_t serviceTypeId, const char *serviceId,
@@ -54,12 +54,11 @@ GLINTO_API httprequest *glintoGuestPassForPhoto(glintoEnv *env, const char *phot
 /* "glinto.sharing.createGuestpass" for a photoset (required), opening the kinds of its
  * non-public photos the flags name. Reply: glintoGetServiceConnectUrl. */
 GLINTO_API httprequest *glintoGuestPassForAlbum(glintoEnv *env, const char *setId, int32_t familyFlag,
-                                                int32_t friendFlag, int32_t privateFlag,
-                                                glintoUserCallback callback, void *userData) GLINTO_NOEXCEPT;
+                                                int32_t friendFlag, int32_t privateFlag, glintoUserCallback callback,
+                                                void *userData) GLINTO_NOEXCEPT;
 /* "glinto.guestpass.getInfo": owner and code required, non-empty. Reply: glintoParseGuestPassInfo. */
-GLINTO_API httprequest *glintoGetGuestPassInfo(glintoEnv *env, const char *guestPassOwner,
-                                               const char *guestPassCode, glintoUserCallback callback,
-                                               void *userData) GLINTO_NOEXCEPT;
+GLINTO_API httprequest *glintoGetGuestPassInfo(glintoEnv *env, const char *guestPassOwner, const char *guestPassCode,
+                                               glintoUserCallback callback, void *userData) GLINTO_NOEXCEPT;
 /* "glinto.urls.shortenFor": item type ("photo", "photoset", ...) and id required.
  * Reply: glintoGetServiceConnectUrl. */
 GLINTO_API httprequest *glintoGetShortUrl(glintoEnv *env, const char *itemType, const char *itemId,
@@ -71,8 +70,8 @@ GLINTO_API httprequest *glintoGetShortUrl(glintoEnv *env, const char *itemType, 
 GLINTO_API httprequest *glintoRegisterForPush(glintoEnv *env, const char *consumerUri, const char *version,
                                               glintoUserCallback callback, void *userData) GLINTO_NOEXCEPT;
 /* "glinto.push.android.unregister": consumer URI required. Reply: status. */
-GLINTO_API httprequest *glintoUnregisterForPush(glintoEnv *env, const char *consumerUri,
-                                                glintoUserCallback callback, void *userData) GLINTO_NOEXCEPT;
+GLINTO_API httprequest *glintoUnregisterForPush(glintoEnv *env, const char *consumerUri, glintoUserCallback callback,
+                                                void *userData) GLINTO_NOEXCEPT;
 
 /* ---- Preferences: setters reply with a status, getters with their glintoParseUserPrefs* ---- */
 
@@ -101,12 +100,12 @@ GLINTO_API httprequest *glintoSetProfile(glintoEnv *env, const char *websiteUrl,
                                          void *userData) GLINTO_NOEXCEPT;
 /* "glinto.coverphoto.setAccountCover", as a form post: photo id required, non-empty, and the
  * crop rectangle within the photo. Reply: status. */
-GLINTO_API httprequest *glintoSetAccountCover(glintoEnv *env, const char *photoId, int32_t x, int32_t y,
-                                              int32_t width, int32_t height, glintoUserCallback callback,
+GLINTO_API httprequest *glintoSetAccountCover(glintoEnv *env, const char *photoId, int32_t x, int32_t y, int32_t width,
+                                              int32_t height, glintoUserCallback callback,
                                               void *userData) GLINTO_NOEXCEPT;
 /* "glinto.geocode.getSuggestions": places near a point (six decimals). Reply: glintoParseLocationList. */
-GLINTO_API httprequest *glintoGetGeocodeSuggestions(glintoEnv *env, double latitude, double longitude,
-                                                    int32_t accuracy, int32_t venues, int32_t safe, int32_t limit,
+GLINTO_API httprequest *glintoGetGeocodeSuggestions(glintoEnv *env, double latitude, double longitude, int32_t accuracy,
+                                                    int32_t venues, int32_t safe, int32_t limit,
                                                     glintoUserCallback callback, void *userData) GLINTO_NOEXCEPT;
 /* "glinto.people.getFlagsForBuckets" of the ads experiment. Reply: glintoParseExperiment. */
 GLINTO_API httprequest *glintoGetExperiments(glintoEnv *env, glintoUserCallback callback,

@@ -43,7 +43,8 @@ GLINTO_API httprequest *httprequest_nauth_build_token_request(const char *accoun
 GLINTO_API httprequest *httprequest_nauth_build_token_request_at(const char *loginHost, const char *account,
                                                                  const char *password,
                                                                  const char *source) GLINTO_NOEXCEPT;
-GLINTO_API httprequest *httprequest_nauth_build_nt_request(const char *source, const char *partnerToken) GLINTO_NOEXCEPT;
+GLINTO_API httprequest *httprequest_nauth_build_nt_request(const char *source,
+                                                           const char *partnerToken) GLINTO_NOEXCEPT;
 GLINTO_API httprequest *httprequest_nauth_build_nt_request_at(const char *loginHost, const char *source,
                                                               const char *partnerToken) GLINTO_NOEXCEPT;
 

@@ -32,7 +32,8 @@ typedef struct glintoPhoto glintoPhoto;
  * network traffic). A tag of 0 or more groups the request for httppool_canceltag. The
  * queued request, or null when nothing was queued. */
 GLINTO_API httprequest *glintoEnv_getPhoto(glintoEnv *env, const glintoPhoto *photo, int32_t size, int32_t cacheHints,
-                                           int32_t tag, glintoUserCallback userCallback, void *userData) GLINTO_NOEXCEPT;
+                                           int32_t tag, glintoUserCallback userCallback,
+                                           void *userData) GLINTO_NOEXCEPT;
 /* The same for any URL. */
 GLINTO_API httprequest *glintoEnv_getPhotoByUrl(glintoEnv *env, const char *url, int32_t cacheHints, int32_t tag,
                                                 glintoUserCallback userCallback, void *userData) GLINTO_NOEXCEPT;

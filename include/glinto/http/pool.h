@@ -33,12 +33,11 @@ typedef void (*cacher_done_fn)(httprequest *request, int32_t retry, void *contex
 
 struct cacher;
 /* Called on the pool's driving thread without any pool lock held. */
-typedef void (*cacher_lookup_fn)(struct cacher *self, httprequest *request, cacher_done_fn done,
-                                 void *context);
+typedef void (*cacher_lookup_fn)(struct cacher *self, httprequest *request, cacher_done_fn done, void *context);
 /* Called on the pool's driving thread without any pool lock held; bytes and length only
  * for CACHER_EVENT_BYTES. */
-typedef void (*cacher_notify_fn)(struct cacher *self, httprequest *request, int32_t event,
-                                 const char *bytes, int32_t length);
+typedef void (*cacher_notify_fn)(struct cacher *self, httprequest *request, int32_t event, const char *bytes,
+                                 int32_t length);
 
 /* A cacher is any record that begins with these two operations: embed it as the first
  * member of a cache and hand its address to httppool_setcacher. A null lookup makes the

@@ -154,8 +154,7 @@ GLINTO_API httptelemetry *httprequest_gettelemetry(const httprequest *request) G
 
 /* Performs the request on the calling thread (a null pool: a temporary one). The body of
  * an HTTP 200 (owned by the request, which stays the caller's), else null. */
-GLINTO_API const char *httprequest_getRequest(httppool *pool, httprequest *request,
-                                              int32_t *length) GLINTO_NOEXCEPT;
+GLINTO_API const char *httprequest_getRequest(httppool *pool, httprequest *request, int32_t *length) GLINTO_NOEXCEPT;
 
 GLINTO_END_DECLS
 

@@ -22,8 +22,7 @@ GLINTO_API int32_t urlparams_release(urlparams *list) GLINTO_NOEXCEPT;
  * owned side is copied and NUL-terminated. A pair whose key and value are both empty is
  * refused silently (0). -1 when memory runs out, with the list unchanged. */
 GLINTO_API int32_t urlparams_addBlob(urlparams *list, const char *key, int32_t keyLength, int32_t keyBorrowed,
-                                     const char *value, int32_t valueLength,
-                                     int32_t valueBorrowed) GLINTO_NOEXCEPT;
+                                     const char *value, int32_t valueLength, int32_t valueBorrowed) GLINTO_NOEXCEPT;
 /* Copies both NUL-terminated strings; a null value formats as the bare name. */
 GLINTO_API int32_t urlparams_add(urlparams *list, const char *key, const char *value) GLINTO_NOEXCEPT;
 /* Adds the decimal text of value. */

@@ -87,14 +87,14 @@ typedef struct imagecachestats {
 #define IMAGECACHE_STAT_HITS 5            /* hits, joins included */
 #define IMAGECACHE_STAT_EVICTIONS_HINT1 6 /* evictions of entries with hint bit 1 */
 #define IMAGECACHE_STAT_EVICTIONS 7
-#define IMAGECACHE_STAT_DISCARDED 8       /* entries whose file was missing, short or unusable */
-#define IMAGECACHE_STAT_STORED 9          /* downloads begun into the cache, or data adopted */
-#define IMAGECACHE_STAT_ENTRIES 10        /* entries in the key map (refreshed after events) */
-#define IMAGECACHE_STAT_HISTORY 11        /* records in the history map (likewise) */
-#define IMAGECACHE_STAT_SIZE 12           /* current size in bytes */
-#define IMAGECACHE_STAT_LIMIT 13          /* size limit in bytes */
-#define IMAGECACHE_STAT_BYTES_STORED 14   /* 64-bit */
-#define IMAGECACHE_STAT_BYTES_EVICTED 16  /* 64-bit */
+#define IMAGECACHE_STAT_DISCARDED 8            /* entries whose file was missing, short or unusable */
+#define IMAGECACHE_STAT_STORED 9               /* downloads begun into the cache, or data adopted */
+#define IMAGECACHE_STAT_ENTRIES 10             /* entries in the key map (refreshed after events) */
+#define IMAGECACHE_STAT_HISTORY 11             /* records in the history map (likewise) */
+#define IMAGECACHE_STAT_SIZE 12                /* current size in bytes */
+#define IMAGECACHE_STAT_LIMIT 13               /* size limit in bytes */
+#define IMAGECACHE_STAT_BYTES_STORED 14        /* 64-bit */
+#define IMAGECACHE_STAT_BYTES_EVICTED 16       /* 64-bit */
 #define IMAGECACHE_STAT_BYTES_EVICTED_HINT1 18 /* 64-bit */
 #define IMAGECACHE_STAT_BYTES_DISCARDED 20     /* 64-bit */
 

@@ -53,9 +53,12 @@ GLINTO_API glintoActivityComposite *glintoActivityComposite_create(GlintoActivit
 GLINTO_API glintoActivityComposite *glintoActivityComposite_retain(glintoActivityComposite *composite) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoActivityComposite_release(glintoActivityComposite *composite) GLINTO_NOEXCEPT;
 /* Generated from src/model/fields/activity_composite.def. */
-GLINTO_API GlintoActivityList *glintoActivityComposite_getActivityList(const glintoActivityComposite *composite) GLINTO_NOEXCEPT;
-GLINTO_API glintoPersonList *glintoActivityComposite_getPersonList(const glintoActivityComposite *composite) GLINTO_NOEXCEPT;
-GLINTO_API glintoPhotoList *glintoActivityComposite_getPhotoList(const glintoActivityComposite *composite) GLINTO_NOEXCEPT;
+GLINTO_API GlintoActivityList *glintoActivityComposite_getActivityList(const glintoActivityComposite *composite)
+    GLINTO_NOEXCEPT;
+GLINTO_API glintoPersonList *glintoActivityComposite_getPersonList(const glintoActivityComposite *composite)
+    GLINTO_NOEXCEPT;
+GLINTO_API glintoPhotoList *glintoActivityComposite_getPhotoList(const glintoActivityComposite *composite)
+    GLINTO_NOEXCEPT;
 
 /* The feed of an activity reply ("photos" "photo"), or null when the reply is malformed:
  * an item without an owner or without photos fails the whole reply. */
@@ -125,10 +128,12 @@ GLINTO_API int32_t glintoNotification_release(glintoNotification *notification) 
 /* Object setters (retain the new, release the old) and the events list setter (the
  * notification takes the list over): 0, or -1 for a null notification. */
 GLINTO_API int32_t glintoNotification_setPhoto(glintoNotification *notification, glintoPhoto *photo) GLINTO_NOEXCEPT;
-GLINTO_API int32_t glintoNotification_setPhotoSet(glintoNotification *notification, glintoPhotoSet *photoset) GLINTO_NOEXCEPT;
+GLINTO_API int32_t glintoNotification_setPhotoSet(glintoNotification *notification,
+                                                  glintoPhotoSet *photoset) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoNotification_setPerson(glintoNotification *notification, glintoPerson *person) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoNotification_setGroup(glintoNotification *notification, glintoGroup *group) GLINTO_NOEXCEPT;
-GLINTO_API int32_t glintoNotification_setEvents(glintoNotification *notification, GlintoEventList *events) GLINTO_NOEXCEPT;
+GLINTO_API int32_t glintoNotification_setEvents(glintoNotification *notification,
+                                                GlintoEventList *events) GLINTO_NOEXCEPT;
 /* Getters (borrowed); null for a null notification. */
 GLINTO_API const char *glintoNotification_getType(const glintoNotification *notification) GLINTO_NOEXCEPT;
 GLINTO_API glintoPhoto *glintoNotification_getPhoto(const glintoNotification *notification) GLINTO_NOEXCEPT;

@@ -173,12 +173,10 @@ GLINTO_API int32_t glintoTitleEntity_setType(glintoTitleEntity *entity, const ch
 GLINTO_API glintoTitleEntityList *glintoTitleEntityList_create(int32_t capacity) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoTitleEntityList_release(glintoTitleEntityList *list) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoTitleEntityList_length(const glintoTitleEntityList *list) GLINTO_NOEXCEPT;
-GLINTO_API int32_t glintoTitleEntityList_append(glintoTitleEntityList *list,
-                                                glintoTitleEntity *entity) GLINTO_NOEXCEPT;
+GLINTO_API int32_t glintoTitleEntityList_append(glintoTitleEntityList *list, glintoTitleEntity *entity) GLINTO_NOEXCEPT;
 GLINTO_API glintoTitleEntity *glintoTitleEntityList_get(const glintoTitleEntityList *list,
                                                         int32_t index) GLINTO_NOEXCEPT;
-GLINTO_API glintoTitleEntity *glintoTitleEntityList_detach(glintoTitleEntityList *list,
-                                                           int32_t index) GLINTO_NOEXCEPT;
+GLINTO_API glintoTitleEntity *glintoTitleEntityList_detach(glintoTitleEntityList *list, int32_t index) GLINTO_NOEXCEPT;
 
 GLINTO_END_DECLS
 

@@ -18,9 +18,9 @@ typedef NArray glintoGroupList;
 
 /* Null when the id is null or empty or memory runs out; name and description may be null.
  * Every integer field not given here is -1. */
-GLINTO_API glintoGroup *glintoGroup_create(const char *id, const char *name, const char *description,
-                                           int32_t iconFarm, int32_t iconServer, int32_t topicCount,
-                                           int32_t membersCount, int32_t poolCount) GLINTO_NOEXCEPT;
+GLINTO_API glintoGroup *glintoGroup_create(const char *id, const char *name, const char *description, int32_t iconFarm,
+                                           int32_t iconServer, int32_t topicCount, int32_t membersCount,
+                                           int32_t poolCount) GLINTO_NOEXCEPT;
 GLINTO_API glintoGroup *glintoGroup_retain(glintoGroup *group) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoGroup_release(glintoGroup *group) GLINTO_NOEXCEPT;
 
@@ -35,13 +35,14 @@ GLINTO_API int32_t glintoGroup_setRoles(glintoGroup *group, const char *adminRol
 /* A null mode keeps the mode already stored. */
 GLINTO_API int32_t glintoGroup_setThrottleInfo(glintoGroup *group, int32_t count, const char *mode,
                                                int32_t remaining) GLINTO_NOEXCEPT;
-GLINTO_API int32_t glintoGroup_setInfo(glintoGroup *group, int32_t eighteenPlus, int32_t invitationOnly) GLINTO_NOEXCEPT;
+GLINTO_API int32_t glintoGroup_setInfo(glintoGroup *group, int32_t eighteenPlus,
+                                       int32_t invitationOnly) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoGroup_setAccessInfo(glintoGroup *group, int32_t isAdmin, int32_t isMember,
                                              int32_t isModerator) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoGroup_setPrivacy(glintoGroup *group, int32_t privacy, int32_t isPoolModerated) GLINTO_NOEXCEPT;
-GLINTO_API int32_t glintoGroup_setRestrictions(glintoGroup *group, int32_t photosOk, int32_t videosOk,
-                                               int32_t imagesOk, int32_t screensOk, int32_t artOk, int32_t safeOk,
-                                               int32_t moderateOk, int32_t restrictedOk, int32_t hasGeo) GLINTO_NOEXCEPT;
+GLINTO_API int32_t glintoGroup_setRestrictions(glintoGroup *group, int32_t photosOk, int32_t videosOk, int32_t imagesOk,
+                                               int32_t screensOk, int32_t artOk, int32_t safeOk, int32_t moderateOk,
+                                               int32_t restrictedOk, int32_t hasGeo) GLINTO_NOEXCEPT;
 /* The group takes the list over (the caller must not release it); null clears. */
 GLINTO_API int32_t glintoGroup_setPhotos(glintoGroup *group, glintoPhotoList *photos) GLINTO_NOEXCEPT;
 

@@ -74,13 +74,12 @@ GLINTO_API int32_t glintoPhoto_setResolutionInfo(glintoPhoto *photo, int32_t bit
 GLINTO_API int32_t glintoPhoto_setSize(glintoPhoto *photo, int32_t width, int32_t height) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoPhoto_setOriginalSize(glintoPhoto *photo, int32_t width, int32_t height) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoPhoto_setPhotoUploadDate(glintoPhoto *photo, int64_t date) GLINTO_NOEXCEPT;
-GLINTO_API int32_t glintoPhoto_setDates(glintoPhoto *photo, int64_t posted, const char *taken,
-                                        int32_t takenGranularity, int64_t lastUpdate) GLINTO_NOEXCEPT;
+GLINTO_API int32_t glintoPhoto_setDates(glintoPhoto *photo, int64_t posted, const char *taken, int32_t takenGranularity,
+                                        int64_t lastUpdate) GLINTO_NOEXCEPT;
 /* Replaces the two coordinates and all seven place texts (null clears). */
 GLINTO_API int32_t glintoPhoto_setLocation(glintoPhoto *photo, double latitude, double longitude, const char *venue,
                                            const char *locality, const char *region, const char *neighbourhood,
-                                           const char *placeId, const char *woeId,
-                                           const char *venueId) GLINTO_NOEXCEPT;
+                                           const char *placeId, const char *woeId, const char *venueId) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoPhoto_setOriginalSecret(glintoPhoto *photo, const char *secret) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoPhoto_setOriginalFormat(glintoPhoto *photo, const char *format) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoPhoto_setSecretH(glintoPhoto *photo, const char *secret) GLINTO_NOEXCEPT;

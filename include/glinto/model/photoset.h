@@ -27,7 +27,8 @@ GLINTO_API int32_t glintoPhotoSet_release(glintoPhotoSet *photoset) GLINTO_NOEXC
 
 /* Setters: 0, or -1 for a null photoset. Texts are copied (null clears). */
 GLINTO_API int32_t glintoPhotoSet_setInfo(glintoPhotoSet *photoset, const char *secret, const char *server,
-                                          int32_t farm, int32_t coverPhotoServer, int32_t coverPhotoFarm) GLINTO_NOEXCEPT;
+                                          int32_t farm, int32_t coverPhotoServer,
+                                          int32_t coverPhotoFarm) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoPhotoSet_setAutoUploads(glintoPhotoSet *photoset, int32_t isAutoUploads) GLINTO_NOEXCEPT;
 /* Generated from src/model/fields/photo_set.def. */
 /* Object setters: the photoset retains the new object and releases the old one. */
@@ -84,14 +85,17 @@ GLINTO_API int32_t glintoGallery_release(glintoGallery *gallery) GLINTO_NOEXCEPT
 
 /* Generated from src/model/fields/gallery.def, but for those written in src/model/gallery.cpp. */
 /* Setters: 0, or -1 for a null gallery. Texts are copied (null clears). */
-GLINTO_API int32_t glintoGallery_setDates(glintoGallery *gallery, const char *created, const char *updated) GLINTO_NOEXCEPT;
-GLINTO_API int32_t glintoGallery_setIconInfo(glintoGallery *gallery, const char *iconServer, int32_t iconFarm) GLINTO_NOEXCEPT;
+GLINTO_API int32_t glintoGallery_setDates(glintoGallery *gallery, const char *created,
+                                          const char *updated) GLINTO_NOEXCEPT;
+GLINTO_API int32_t glintoGallery_setIconInfo(glintoGallery *gallery, const char *iconServer,
+                                             int32_t iconFarm) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoGallery_setCountPhotos(glintoGallery *gallery, const char *count) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoGallery_setCountVideos(glintoGallery *gallery, const char *count) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoGallery_setCountViews(glintoGallery *gallery, const char *count) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoGallery_setCountComments(glintoGallery *gallery, const char *count) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoGallery_setPrimaryPhotoInfo(glintoGallery *gallery, const char *primaryPhotoId,
-                                                     const char *server, int32_t farm, const char *secret) GLINTO_NOEXCEPT;
+                                                     const char *server, int32_t farm,
+                                                     const char *secret) GLINTO_NOEXCEPT;
 
 /* Generated from src/model/fields/gallery.def. */
 /* Getters: texts are borrowed. A null gallery gives null, -1 for the two farms. */

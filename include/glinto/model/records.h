@@ -60,7 +60,8 @@ typedef NArray glintoServiceList;
 GLINTO_API glintoService *glintoService_create(const char *id, int32_t typeId) GLINTO_NOEXCEPT;
 GLINTO_API glintoService *glintoService_retain(glintoService *service) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoService_release(glintoService *service) GLINTO_NOEXCEPT;
-GLINTO_API int32_t glintoService_setDetails(glintoService *service, const char *title, const char *name) GLINTO_NOEXCEPT;
+GLINTO_API int32_t glintoService_setDetails(glintoService *service, const char *title,
+                                            const char *name) GLINTO_NOEXCEPT;
 /* Generated from src/model/fields/service.def. */
 GLINTO_API const char *glintoService_getId(const glintoService *service) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoService_getTypeId(const glintoService *service) GLINTO_NOEXCEPT;
@@ -89,7 +90,8 @@ GLINTO_API glintoService *glintoServiceList_detach(glintoServiceList *list, int3
 /* A video's processing state and dimensions; every field -1 for a null object. */
 typedef struct glintoVideoInfo glintoVideoInfo;
 typedef NArray glintoVideoInfoList;
-GLINTO_API glintoVideoInfo *glintoVideoInfo_create(int32_t ready, int32_t failed, int32_t pending, int32_t duration, int32_t width, int32_t height) GLINTO_NOEXCEPT;
+GLINTO_API glintoVideoInfo *glintoVideoInfo_create(int32_t ready, int32_t failed, int32_t pending, int32_t duration,
+                                                   int32_t width, int32_t height) GLINTO_NOEXCEPT;
 GLINTO_API glintoVideoInfo *glintoVideoInfo_retain(glintoVideoInfo *info) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoVideoInfo_release(glintoVideoInfo *info) GLINTO_NOEXCEPT;
 GLINTO_API glintoVideoInfo *glintoVideoInfo_copy(const glintoVideoInfo *info) GLINTO_NOEXCEPT;
@@ -131,14 +133,16 @@ GLINTO_API glintoVideoStreamList *glintoVideoStreamList_create(int32_t capacity)
 GLINTO_API int32_t glintoVideoStreamList_release(glintoVideoStreamList *list) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoVideoStreamList_length(const glintoVideoStreamList *list) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoVideoStreamList_append(glintoVideoStreamList *list, glintoVideoStream *stream) GLINTO_NOEXCEPT;
-GLINTO_API glintoVideoStream *glintoVideoStreamList_get(const glintoVideoStreamList *list, int32_t index) GLINTO_NOEXCEPT;
+GLINTO_API glintoVideoStream *glintoVideoStreamList_get(const glintoVideoStreamList *list,
+                                                        int32_t index) GLINTO_NOEXCEPT;
 GLINTO_API glintoVideoStream *glintoVideoStreamList_detach(glintoVideoStreamList *list, int32_t index) GLINTO_NOEXCEPT;
 
 /* The state of an asynchronous upload: invalid 0 or 1, status 0, 1 or 2 (the
  * service's "complete"). Null from create without a ticket id. */
 typedef struct glintoUploadTicket glintoUploadTicket;
 typedef NArray glintoUploadTicketList;
-GLINTO_API glintoUploadTicket *glintoUploadTicket_create(const char *ticketId, int32_t status, int32_t invalid, const char *photoId) GLINTO_NOEXCEPT;
+GLINTO_API glintoUploadTicket *glintoUploadTicket_create(const char *ticketId, int32_t status, int32_t invalid,
+                                                         const char *photoId) GLINTO_NOEXCEPT;
 GLINTO_API glintoUploadTicket *glintoUploadTicket_retain(glintoUploadTicket *ticket) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoUploadTicket_release(glintoUploadTicket *ticket) GLINTO_NOEXCEPT;
 GLINTO_API glintoUploadTicket *glintoUploadTicket_copy(const glintoUploadTicket *ticket) GLINTO_NOEXCEPT;
@@ -155,16 +159,20 @@ GLINTO_API int32_t glintoUploadTicket_setTicket(glintoUploadTicket *ticket, cons
 GLINTO_API glintoUploadTicketList *glintoUploadTicketList_create(int32_t capacity) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoUploadTicketList_release(glintoUploadTicketList *list) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoUploadTicketList_length(const glintoUploadTicketList *list) GLINTO_NOEXCEPT;
-GLINTO_API int32_t glintoUploadTicketList_append(glintoUploadTicketList *list, glintoUploadTicket *ticket) GLINTO_NOEXCEPT;
-GLINTO_API glintoUploadTicket *glintoUploadTicketList_get(const glintoUploadTicketList *list, int32_t index) GLINTO_NOEXCEPT;
-GLINTO_API glintoUploadTicket *glintoUploadTicketList_detach(glintoUploadTicketList *list, int32_t index) GLINTO_NOEXCEPT;
+GLINTO_API int32_t glintoUploadTicketList_append(glintoUploadTicketList *list,
+                                                 glintoUploadTicket *ticket) GLINTO_NOEXCEPT;
+GLINTO_API glintoUploadTicket *glintoUploadTicketList_get(const glintoUploadTicketList *list,
+                                                          int32_t index) GLINTO_NOEXCEPT;
+GLINTO_API glintoUploadTicket *glintoUploadTicketList_detach(glintoUploadTicketList *list,
+                                                             int32_t index) GLINTO_NOEXCEPT;
 
 /* The user's preferences. Each getter of a null record gives the value the service
  * assumes when none is set: geo permissions 6, privacy 5, safety level 1, safe
  * search 1 (import EXIF location 0). Setters store values as given; parsers keep
  * only values in range. */
 typedef struct glintoUserPrefsGeoPerms glintoUserPrefsGeoPerms;
-GLINTO_API glintoUserPrefsGeoPerms *glintoUserPrefsGeoPerms_create(const char *nsid, int32_t importExifLocation, int32_t geoPerms) GLINTO_NOEXCEPT;
+GLINTO_API glintoUserPrefsGeoPerms *glintoUserPrefsGeoPerms_create(const char *nsid, int32_t importExifLocation,
+                                                                   int32_t geoPerms) GLINTO_NOEXCEPT;
 GLINTO_API glintoUserPrefsGeoPerms *glintoUserPrefsGeoPerms_retain(glintoUserPrefsGeoPerms *prefs) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoUserPrefsGeoPerms_release(glintoUserPrefsGeoPerms *prefs) GLINTO_NOEXCEPT;
 GLINTO_API glintoUserPrefsGeoPerms *glintoUserPrefsGeoPerms_copy(const glintoUserPrefsGeoPerms *prefs) GLINTO_NOEXCEPT;
@@ -172,7 +180,8 @@ GLINTO_API glintoUserPrefsGeoPerms *glintoUserPrefsGeoPerms_copy(const glintoUse
 GLINTO_API int32_t glintoUserPrefsGeoPerms_getGeoPerms(const glintoUserPrefsGeoPerms *prefs) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoUserPrefsGeoPerms_setGeoPerms(glintoUserPrefsGeoPerms *prefs, int32_t value) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoUserPrefsGeoPerms_getImportExifLocation(const glintoUserPrefsGeoPerms *prefs) GLINTO_NOEXCEPT;
-GLINTO_API int32_t glintoUserPrefsGeoPerms_setImportExifLocation(glintoUserPrefsGeoPerms *prefs, int32_t value) GLINTO_NOEXCEPT;
+GLINTO_API int32_t glintoUserPrefsGeoPerms_setImportExifLocation(glintoUserPrefsGeoPerms *prefs,
+                                                                 int32_t value) GLINTO_NOEXCEPT;
 GLINTO_API const char *glintoUserPrefsGeoPerms_getNsid(const glintoUserPrefsGeoPerms *prefs) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoUserPrefsGeoPerms_setNsid(glintoUserPrefsGeoPerms *prefs, const char *value) GLINTO_NOEXCEPT;
 
@@ -188,31 +197,42 @@ GLINTO_API int32_t glintoUserPrefsPrivacy_getPrivacy(const glintoUserPrefsPrivac
 GLINTO_API int32_t glintoUserPrefsPrivacy_setPrivacy(glintoUserPrefsPrivacy *prefs, int32_t value) GLINTO_NOEXCEPT;
 
 typedef struct glintoUserPrefsSafetyLevel glintoUserPrefsSafetyLevel;
-GLINTO_API glintoUserPrefsSafetyLevel *glintoUserPrefsSafetyLevel_create(const char *nsid, int32_t safetyLevel) GLINTO_NOEXCEPT;
-GLINTO_API glintoUserPrefsSafetyLevel *glintoUserPrefsSafetyLevel_retain(glintoUserPrefsSafetyLevel *prefs) GLINTO_NOEXCEPT;
+GLINTO_API glintoUserPrefsSafetyLevel *glintoUserPrefsSafetyLevel_create(const char *nsid,
+                                                                         int32_t safetyLevel) GLINTO_NOEXCEPT;
+GLINTO_API glintoUserPrefsSafetyLevel *glintoUserPrefsSafetyLevel_retain(glintoUserPrefsSafetyLevel *prefs)
+    GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoUserPrefsSafetyLevel_release(glintoUserPrefsSafetyLevel *prefs) GLINTO_NOEXCEPT;
-GLINTO_API glintoUserPrefsSafetyLevel *glintoUserPrefsSafetyLevel_copy(const glintoUserPrefsSafetyLevel *prefs) GLINTO_NOEXCEPT;
+GLINTO_API glintoUserPrefsSafetyLevel *glintoUserPrefsSafetyLevel_copy(const glintoUserPrefsSafetyLevel *prefs)
+    GLINTO_NOEXCEPT;
 /* Generated from src/model/fields/user_prefs_safety_level.def. */
 GLINTO_API const char *glintoUserPrefsSafetyLevel_getNsid(const glintoUserPrefsSafetyLevel *prefs) GLINTO_NOEXCEPT;
-GLINTO_API int32_t glintoUserPrefsSafetyLevel_setNsid(glintoUserPrefsSafetyLevel *prefs, const char *value) GLINTO_NOEXCEPT;
+GLINTO_API int32_t glintoUserPrefsSafetyLevel_setNsid(glintoUserPrefsSafetyLevel *prefs,
+                                                      const char *value) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoUserPrefsSafetyLevel_getSafetyLevel(const glintoUserPrefsSafetyLevel *prefs) GLINTO_NOEXCEPT;
-GLINTO_API int32_t glintoUserPrefsSafetyLevel_setSafetyLevel(glintoUserPrefsSafetyLevel *prefs, int32_t value) GLINTO_NOEXCEPT;
+GLINTO_API int32_t glintoUserPrefsSafetyLevel_setSafetyLevel(glintoUserPrefsSafetyLevel *prefs,
+                                                             int32_t value) GLINTO_NOEXCEPT;
 
 typedef struct glintoUserPrefsSafeSearch glintoUserPrefsSafeSearch;
-GLINTO_API glintoUserPrefsSafeSearch *glintoUserPrefsSafeSearch_create(const char *nsid, int32_t safeSearch) GLINTO_NOEXCEPT;
-GLINTO_API glintoUserPrefsSafeSearch *glintoUserPrefsSafeSearch_retain(glintoUserPrefsSafeSearch *prefs) GLINTO_NOEXCEPT;
+GLINTO_API glintoUserPrefsSafeSearch *glintoUserPrefsSafeSearch_create(const char *nsid,
+                                                                       int32_t safeSearch) GLINTO_NOEXCEPT;
+GLINTO_API glintoUserPrefsSafeSearch *glintoUserPrefsSafeSearch_retain(glintoUserPrefsSafeSearch *prefs)
+    GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoUserPrefsSafeSearch_release(glintoUserPrefsSafeSearch *prefs) GLINTO_NOEXCEPT;
-GLINTO_API glintoUserPrefsSafeSearch *glintoUserPrefsSafeSearch_copy(const glintoUserPrefsSafeSearch *prefs) GLINTO_NOEXCEPT;
+GLINTO_API glintoUserPrefsSafeSearch *glintoUserPrefsSafeSearch_copy(const glintoUserPrefsSafeSearch *prefs)
+    GLINTO_NOEXCEPT;
 /* Generated from src/model/fields/user_prefs_safe_search.def. */
 GLINTO_API const char *glintoUserPrefsSafeSearch_getNsid(const glintoUserPrefsSafeSearch *prefs) GLINTO_NOEXCEPT;
-GLINTO_API int32_t glintoUserPrefsSafeSearch_setNsid(glintoUserPrefsSafeSearch *prefs, const char *value) GLINTO_NOEXCEPT;
+GLINTO_API int32_t glintoUserPrefsSafeSearch_setNsid(glintoUserPrefsSafeSearch *prefs,
+                                                     const char *value) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoUserPrefsSafeSearch_getSafeSearch(const glintoUserPrefsSafeSearch *prefs) GLINTO_NOEXCEPT;
-GLINTO_API int32_t glintoUserPrefsSafeSearch_setSafeSearch(glintoUserPrefsSafeSearch *prefs, int32_t value) GLINTO_NOEXCEPT;
+GLINTO_API int32_t glintoUserPrefsSafeSearch_setSafeSearch(glintoUserPrefsSafeSearch *prefs,
+                                                           int32_t value) GLINTO_NOEXCEPT;
 
 /* What a guest pass grants: a photo, a photoset or the owner's photostream. All
  * texts optional; is photostream 0 or 1. */
 typedef struct glintoGuestPassInfo glintoGuestPassInfo;
-GLINTO_API glintoGuestPassInfo *glintoGuestPassInfo_create(const char *photoId, const char *photosetId, int32_t isPhotoStream, const char *ownerId) GLINTO_NOEXCEPT;
+GLINTO_API glintoGuestPassInfo *glintoGuestPassInfo_create(const char *photoId, const char *photosetId,
+                                                           int32_t isPhotoStream, const char *ownerId) GLINTO_NOEXCEPT;
 GLINTO_API glintoGuestPassInfo *glintoGuestPassInfo_retain(glintoGuestPassInfo *info) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoGuestPassInfo_release(glintoGuestPassInfo *info) GLINTO_NOEXCEPT;
 GLINTO_API glintoGuestPassInfo *glintoGuestPassInfo_copy(const glintoGuestPassInfo *info) GLINTO_NOEXCEPT;
@@ -240,7 +260,8 @@ GLINTO_API int32_t glintoExperiment_setShowAds(glintoExperiment *experiment, int
 GLINTO_API glintoExperimentList *glintoExperimentList_create(int32_t capacity) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoExperimentList_release(glintoExperimentList *list) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoExperimentList_length(const glintoExperimentList *list) GLINTO_NOEXCEPT;
-GLINTO_API int32_t glintoExperimentList_append(glintoExperimentList *list, glintoExperiment *experiment) GLINTO_NOEXCEPT;
+GLINTO_API int32_t glintoExperimentList_append(glintoExperimentList *list,
+                                               glintoExperiment *experiment) GLINTO_NOEXCEPT;
 GLINTO_API glintoExperiment *glintoExperimentList_get(const glintoExperimentList *list, int32_t index) GLINTO_NOEXCEPT;
 GLINTO_API glintoExperiment *glintoExperimentList_detach(glintoExperimentList *list, int32_t index) GLINTO_NOEXCEPT;
 /* Parsers: each takes the reply (borrowed) and returns a fresh result, or null when

@@ -24,7 +24,8 @@ GLINTO_API const char *glintoGetServiceConnectUrl(const json_t *reply) GLINTO_NO
 typedef struct glintoCursor glintoCursor;
 
 /* Note the order: page before per page. Null only when memory runs out. */
-GLINTO_API glintoCursor *glintoCursor_create(int32_t total, int32_t pages, int32_t page, int32_t perPage) GLINTO_NOEXCEPT;
+GLINTO_API glintoCursor *glintoCursor_create(int32_t total, int32_t pages, int32_t page,
+                                             int32_t perPage) GLINTO_NOEXCEPT;
 GLINTO_API glintoCursor *glintoCursor_retain(glintoCursor *cursor) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoCursor_release(glintoCursor *cursor) GLINTO_NOEXCEPT;
 /* Generated from src/model/fields/cursor.def. */

@@ -29,9 +29,8 @@ typedef int32_t (*Nchannel_close_fn)(Nchannel *channel);
 
 /* Writable exactly when a write callback is given. The engine belongs to the close
  * callback once this succeeds; on null the caller still owns it. kind is not kept. */
-GLINTO_API Nchannel *NchannelInitGeneric(const char *kind, void *engine, Nchannel_read_fn read,
-                                         Nchannel_write_fn write, Nchannel_flush_fn flush,
-                                         Nchannel_close_fn close) GLINTO_NOEXCEPT;
+GLINTO_API Nchannel *NchannelInitGeneric(const char *kind, void *engine, Nchannel_read_fn read, Nchannel_write_fn write,
+                                         Nchannel_flush_fn flush, Nchannel_close_fn close) GLINTO_NOEXCEPT;
 /* The descriptor or stream is closed on release only when auto-release is set;
  * on null it stays open. */
 GLINTO_API Nchannel *NchannelInitFd(int32_t fd, int32_t writable) GLINTO_NOEXCEPT;

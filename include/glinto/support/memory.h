@@ -21,8 +21,7 @@ typedef struct Nbuffer Nbuffer;
 
 GLINTO_API Nbuffer *Nbuffer_init(int32_t size) GLINTO_NOEXCEPT;
 GLINTO_API int32_t Nbuffer_append(Nbuffer *buffer, const void *bytes, int32_t count) GLINTO_NOEXCEPT;
-GLINTO_API int32_t Nbuffer_append_format(Nbuffer *buffer, const char *format, ...) GLINTO_NOEXCEPT
-    GLINTO_PRINTF(2, 3);
+GLINTO_API int32_t Nbuffer_append_format(Nbuffer *buffer, const char *format, ...) GLINTO_NOEXCEPT GLINTO_PRINTF(2, 3);
 GLINTO_API int32_t Nbuffer_append_integer(Nbuffer *buffer, int32_t value) GLINTO_NOEXCEPT;
 /* Hands the data (free with Nmem_free) to the caller and frees the buffer record. */
 GLINTO_API char *Nbuffer_detach(Nbuffer *buffer, int32_t *length) GLINTO_NOEXCEPT;

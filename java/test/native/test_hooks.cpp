@@ -6,8 +6,8 @@
 
 #include <string>
 
-extern "C" JNIEXPORT jint JNICALL Java_com_kelva_mobile_client_android_share_glinto_TestHooks_setStaticHost(
-    JNIEnv *env, jclass, jstring base) {
+extern "C" JNIEXPORT jint JNICALL
+Java_com_kelva_mobile_client_android_share_glinto_TestHooks_setStaticHost(JNIEnv *env, jclass, jstring base) {
   if (!base) return glintoPhoto_setStaticHost(nullptr);
   const char *text = env->GetStringUTFChars(base, nullptr);  // an ASCII address
   if (!text) return -1;

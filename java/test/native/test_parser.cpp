@@ -43,8 +43,9 @@ NArray *favorites(const json_t *reply) noexcept {
     auto text = [p](const char *name) { return json_string_value(json_object_get(p, name)); };
     auto number = [p](const char *name) -> int32_t {
       const json_t *v = json_object_get(p, name);
-      return json_is_integer(v) ? static_cast<int32_t>(json_integer_value(v))
-                                : json_is_string(v) ? std::atoi(json_string_value(v)) : -1;
+      return json_is_integer(v)  ? static_cast<int32_t>(json_integer_value(v))
+             : json_is_string(v) ? std::atoi(json_string_value(v))
+                                 : -1;
     };
     GlintoFavoriteList_append(list, glintoFavorite_create(text("nsid"), text("username"), text("favedate"),
                                                           number("iconfarm"), number("iconserver")));
@@ -59,12 +60,12 @@ int64_t integer64(const json_t *object, const char *name) noexcept {
 
 void *made_comment(const json_t *j) noexcept {
   return glintoComment_create(json_string_value(json_object_get(j, "id")),
-                              json_string_value(json_object_get(j, "content")), nullptr, nullptr,
-                              integer64(j, "date"));
+                              json_string_value(json_object_get(j, "content")), nullptr, nullptr, integer64(j, "date"));
 }
 
 void *made_photo(const json_t *j) noexcept {
-  glintoPhoto *photo = glintoPhoto_create(1, "1", json_string_value(json_object_get(j, "id")), "s", nullptr, -1, -1, -1);
+  glintoPhoto *photo =
+      glintoPhoto_create(1, "1", json_string_value(json_object_get(j, "id")), "s", nullptr, -1, -1, -1);
   glintoPhoto_setPhotoUploadDate(photo, integer64(j, "uploaded"));
   glintoPhoto_setDates(photo, integer64(j, "posted"), nullptr, -1, integer64(j, "updated"));
   return photo;
@@ -76,8 +77,14 @@ struct Parser {
   NArray *(*many)(const json_t *);
 };
 
-#define ONE(name, parse) {name, [](const json_t *j) -> void * { return parse(j); }, nullptr}
-#define MANY(name, parse) {name, nullptr, [](const json_t *j) -> NArray * { return parse(j); }}
+#define ONE(name, parse)                                              \
+  {                                                                   \
+    name, [](const json_t *j) -> void * { return parse(j); }, nullptr \
+  }
+#define MANY(name, parse)                                               \
+  {                                                                     \
+    name, nullptr, [](const json_t *j) -> NArray * { return parse(j); } \
+  }
 
 const Parser kParsers[] = {
     ONE("photo", glintoParsePhoto),
@@ -180,7 +187,7 @@ JNIEXPORT jlongArray JNICALL Java_com_kelva_mobile_client_android_share_glinto_A
 }
 
 JNIEXPORT jint JNICALL Java_com_kelva_mobile_client_android_share_glinto_TestParser_globalReferences(JNIEnv *env,
-                                                                                                    jclass) {
+                                                                                                     jclass) {
   JavaVM *vm = nullptr;
   jvmtiEnv *jvmti = nullptr;
   if (env->GetJavaVM(&vm) != JNI_OK || vm->GetEnv(reinterpret_cast<void **>(&jvmti), JVMTI_VERSION_1_2) != JNI_OK)
@@ -199,7 +206,7 @@ JNIEXPORT jint JNICALL Java_com_kelva_mobile_client_android_share_glinto_TestPar
 }
 
 JNIEXPORT jint JNICALL Java_com_kelva_mobile_client_android_share_glinto_TestParser_references(JNIEnv *, jclass,
-                                                                                              jlong handle) {
+                                                                                               jlong handle) {
   const auto *object = reinterpret_cast<const nobject *>(handle);
   return object ? static_cast<jint>(object->refcount) : -1;
 }

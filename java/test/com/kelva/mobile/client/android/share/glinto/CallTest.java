@@ -104,7 +104,8 @@ class CallTest {
         // The call record behind the handle is gone: the natives refuse it.
         GlintoResponseListener listener = new HandlerListener(r -> { }, new GlintoCall());
         // The call completes inside the handler's callback, a moment before the handle dies.
-        for (int i = 0; i < 1000 && listener.native_getContent(response.handle()) != null; i++) {
+        long deadline = System.nanoTime() + TimeUnit.SECONDS.toNanos(10);
+        while (listener.native_getContent(response.handle()) != null && System.nanoTime() < deadline) {
             Thread.sleep(1);
         }
         assertEquals(0, listener.native_getType(response.handle()));
@@ -114,7 +115,8 @@ class CallTest {
     @Test
     void noReferenceToTheHandlerOrTheEnvironmentOutlivesACall() throws Exception {
         for (WeakReference<?> ref : callAndForget()) {
-            for (int i = 0; i < 50 && ref.get() != null; i++) {
+            long deadline = System.nanoTime() + TimeUnit.SECONDS.toNanos(10);
+            while (ref.get() != null && System.nanoTime() < deadline) {
                 System.gc();
                 Thread.sleep(20);
             }

@@ -120,7 +120,7 @@ int channels(int colorType) {
 }  // namespace
 
 std::string png(const PngSpec &spec) {
-  // Rows packed at the spec's depth: sub-byte samples first in the high bits.
+  // Rows packed at the image's bit depth: sub-byte samples first in the high bits.
   const int perPixel = channels(spec.colorType);
   const size_t rowBytes = (static_cast<size_t>(spec.width) * perPixel * spec.bitDepth + 7) / 8;
   std::vector<std::vector<png_byte>> rows(spec.height, std::vector<png_byte>(rowBytes));

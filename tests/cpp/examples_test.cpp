@@ -22,6 +22,16 @@ using glinto::test::TempDir;
 struct Ran {
   int status = -1;
   std::vector<std::string> lines;
+  std::string joined() const {
+    std::string all;
+    for (const std::string &line : lines) all += line + "\n";
+    return all;
+  }
+  std::string line(const std::string &start) const {
+    for (const std::string &l : lines)
+      if (l.rfind(start, 0) == 0) return l;
+    return "";
+  }
   bool has(const std::string &text) const {
     for (const std::string &line : lines)
       if (line.find(text) != std::string::npos) return true;
@@ -70,11 +80,15 @@ TEST(Examples, DoTheWholeJob) {
                  service.consumer().key, service.consumer().secret, alice.token, alice.token_secret, cache, jpeg},
                 dir.file(std::string(program) + ".log"));
     EXPECT_EQ(r.status, 0) << glinto::test::read_file(dir.file(std::string(program) + ".log"));
-    EXPECT_TRUE(r.has("title: ")) << r.lines.size();
-    EXPECT_TRUE(r.has("download 1: ") && r.has("from the network"));
-    EXPECT_TRUE(r.has("download 2: ") && r.has("from the cache"));
-    EXPECT_TRUE(r.has("download 3: "));
-    EXPECT_TRUE(r.has("uploaded as photo "));
+    EXPECT_TRUE(r.has("title: ")) << r.joined();
+    // The memory cache answers the second; the third, with fresh caches, the disk cache
+    // (written as the first arrived).
+    const char *sources[] = {"network", "cache", "cache"};
+    for (int i = 0; i < 3; ++i) {
+      std::string download = r.line("download " + std::to_string(i + 1) + ": ");
+      EXPECT_NE(download.find(std::string("bytes from the ") + sources[i]), std::string::npos) << r.joined();
+    }
+    EXPECT_TRUE(r.has("uploaded as photo ")) << r.joined();
     ASSERT_FALSE(r.lines.empty());
     EXPECT_EQ(r.lines.back(), "done");
   }

@@ -144,8 +144,8 @@ void request_drop_sinks(httprequest *request) noexcept;
 void request_fail(httprequest *request, int32_t kind, const char *format, ...) noexcept
     __attribute__((format(printf, 3, 4)));
 // A transfer that libcurl ended with result: status 8 unless a callback's abort has
-// set 7 or 9 already, the kind and text, and one log line under tag naming the URL
-// without its query.
+// set 7 or 9 already, the kind and text, and (with a tag) one log line under it naming
+// the URL without its query.
 void request_transfer_failed(httprequest *request, CURLcode result, const char *tag) noexcept;
 // At release: the kinds that follow from the status alone (cancelled, upload source,
 // HTTP error code, cache-only miss), for paths that set only a status.

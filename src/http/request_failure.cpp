@@ -125,7 +125,9 @@ int request_url_log_length(const httprequest *request) noexcept {
 
 void request_transfer_failed(httprequest *request, CURLcode result, const char *tag) noexcept {
   const char *detail = request->errorBuffer[0] ? request->errorBuffer : curl_easy_strerror(result);
-  log_error(tag, "cURL error: %s (%.*s)", detail, request_url_log_length(request), request->url.get());
+  if (tag)
+    log_error(tag, "cURL error: %s (%.*s)", curl_easy_strerror(result), request_url_log_length(request),
+              request->url.get());
   // After an abort by a callback the status already says why (7 or 9) and the callback
   // has recorded the cause.
   int32_t status = request->status;

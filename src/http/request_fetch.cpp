@@ -25,7 +25,8 @@ extern "C" GLINTO_API const char *httprequest_getRequest(httppool *pool, httpreq
     // Without its query: a caller's URL may carry credentials there.
     glinto::log_error(glinto::http::kLogTag, "error: unable to request data from %.*s",
                       glinto::http::request_url_log_length(request), request->url.get());
-    glinto::http::request_transfer_failed(request, result, glinto::http::kLogTag);
+    glinto::log_error(glinto::http::kLogTag, "curl error: %s", curl_easy_strerror(result));
+    glinto::http::request_transfer_failed(request, result, nullptr);
     return nullptr;
   }
   request->status = HTTPREQUEST_STATUS_SUCCEEDED;

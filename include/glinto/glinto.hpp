@@ -267,7 +267,7 @@ struct Outcome {
   std::string url;
   bool from_cache = false;
   bool ok = false;  // as Reply::ok
-  Json json;        // the decoded reply of a service call (a reference of our own)
+  Json json;        // the decoded reply of a service call (a copy of our own)
 
   static Outcome of(const Reply &reply) {
     Outcome o;
@@ -280,7 +280,9 @@ struct Outcome {
     if (const char *url = httprequest_geturl(reply.request())) o.url = url;
     o.from_cache = reply.from_cache();
     o.ok = reply.ok();
-    if (reply.json()) o.json.reset(json_incref(reply.json()));
+    // A copy of its own, not a shared reference: the outcome goes to another thread, and
+    // jansson reads a count it may be decrementing there without synchronisation.
+    if (reply.json()) o.json.reset(json_deep_copy(reply.json()));
     return o;
   }
   static Outcome refused(std::string why) {

@@ -5,6 +5,7 @@
  *
  * Usage: glinto_example SERVICE CA_FILE KEY SECRET TOKEN TOKEN_SECRET CACHE_DIR JPEG
  * where SERVICE is the local photo service's base, such as https://127.0.0.1:8443. */
+#define _POSIX_C_SOURCE 200809L /* nanosleep */
 #include <glinto/glinto.h>
 
 #include <stdatomic.h>

@@ -233,6 +233,8 @@ class Reply {
   int32_t failure() const noexcept { return httprequest_getfailure(request_); }
   const char *failure_text() const noexcept { return httprequest_getfailuretext(request_); }
   bool from_cache() const noexcept { return httprequest_fromcache(request_) == 1; }
+  // Timings and byte counts (null when none were collected); the record may be kept.
+  Ref<httptelemetry> telemetry() const noexcept { return Ref<httptelemetry>::adopt(httprequest_gettelemetry(request_)); }
   std::string_view body() const noexcept {
     int32_t length = 0;
     const char *content = httprequest_getcontent(request_, &length);

@@ -78,6 +78,8 @@ TEST_F(CppLayer, CallbacksAreMoveOnlyAndTheirExceptionsStayOnTheLooper) {
   ASSERT_NE(env_.call(
                 glintoSearch,
                 [&title, owned = std::move(owned)](const gc::Reply &reply) {
+                  gc::Ref<httptelemetry> telemetry = reply.telemetry();
+                  if (!telemetry) *owned = "no telemetry";
                   auto photos = gc::List<glintoPhoto>::parsed(glintoParsePhotoList(reply.json()));
                   title.set_value(*owned + ": " + (photos.size() > 0 ? glintoPhoto_getTitle(photos[0].get()) : ""));
                 },

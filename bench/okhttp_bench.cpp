@@ -28,9 +28,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -51,7 +53,7 @@ double cpu_seconds() {
 }
 
 struct Run {
-  double seconds = 0, cpu = 0;
+  double seconds = 0, cpu = 0, server = 0;  // server: nginx's CPU seconds meanwhile
   int failures = 0;
   std::string protocol;
 };
@@ -121,6 +123,19 @@ class Nginx {
     waitpid(pid_, nullptr, 0);
     pid_ = -1;
   }
+  // nginx's CPU time so far, in the kernel's ticks of /proc/PID/stat.
+  double cpu_seconds() const {
+    std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    size_t end = text.rfind(')');  // the command name may hold blanks
+    if (end == std::string::npos) return 0;
+    std::istringstream fields(text.substr(end + 2));
+    std::string field;
+    double ticks = 0;
+    for (int i = 3; fields >> field && i <= 15; ++i)
+      if (i >= 14) ticks += std::atof(field.c_str());  // utime, stime
+    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+  }
   std::string url(Port p) const { return "https://127.0.0.1:" + std::to_string(ports_[p]) + "/small.bin"; }
   std::string ca() const { return dir_ + "/certs/ca.pem"; }
 
@@ -177,7 +192,11 @@ class Engine {
     for (int i = 0; i < concurrency && i < total; ++i) issue();
     std::unique_lock lock(mutex_);
     finished_.wait(lock, [&] { return done_.load() >= total_; });
-    return Run{std::chrono::duration<double>(Clock::now() - start).count(), cpu_seconds() - cpu, failures_.load(), ""};
+    Run run;
+    run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    run.cpu = cpu_seconds() - cpu;
+    run.failures = failures_.load();
+    return run;
   }
 
  private:
@@ -325,15 +344,19 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "no answer from java\n");
         return 1;
       }
-    std::vector<double> speed, cpu, engineRate, javaRate, engineCpu, javaCpu;
+    std::vector<double> speed, cpu, engineRate, javaRate, engineCpu, javaCpu, engineServer, javaServer;
     int failures = 0;
     std::string javaProtocol = warm.protocol;
     for (int round = 0; round < rounds; ++round) {
       Run e, j;
       for (int k = 0; k < 2; ++k) {
+        double server = nginx.cpu_seconds();
         if ((round + k) % 2 == 0) {
           e = engine.run(total, concurrency);
-        } else if (!jvm.run(total, j)) {
+          e.server = nginx.cpu_seconds() - server;
+        } else if (jvm.run(total, j)) {
+          j.server = nginx.cpu_seconds() - server;
+        } else {
           std::fprintf(stderr, "no answer from java\n");
           return 1;
         }
@@ -345,6 +368,8 @@ int main(int argc, char **argv) {
       javaRate.push_back(total / j.seconds);
       engineCpu.push_back(e.cpu / total * 1e6);
       javaCpu.push_back(j.cpu / total * 1e6);
+      engineServer.push_back(e.server / e.seconds * 100);
+      javaServer.push_back(j.server / j.seconds * 100);
     }
     Spread sp = spread(speed), c = spread(cpu), er = spread(engineRate), jr = spread(javaRate), ec = spread(engineCpu),
            jc = spread(javaCpu);
@@ -354,6 +379,9 @@ int main(int argc, char **argv) {
                 ec.median, ec.low, ec.high);
     std::printf("  OkHttp  %8.0f req/s (%.0f-%.0f)  %6.1f us CPU/request (%.1f-%.1f)\n", jr.median, jr.low, jr.high,
                 jc.median, jc.low, jc.high);
+    // nginx has one worker: near 100% of a core it is what limits both sides' req/s.
+    std::printf("  nginx busy   %.0f%% of a core beside the engine, %.0f%% beside OkHttp\n",
+                spread(engineServer).median, spread(javaServer).median);
     std::printf("  engine / OkHttp: req/s x%.3f (%.3f-%.3f), CPU per request x%.3f (%.3f-%.3f)%s\n", sp.median, sp.low,
                 sp.high, c.median, c.low, c.high, failures ? "  FAILURES" : "");
     std::fflush(stdout);

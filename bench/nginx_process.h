@@ -88,6 +88,8 @@ class NginxProcess {
   std::string https_url() const { return "https://127.0.0.1:" + std::to_string(ports_[0]) + "/" + file_; }
   std::string http_url() const { return "http://127.0.0.1:" + std::to_string(ports_[3]) + "/" + file_; }
   std::string ca() const { return dir_ + "/certs/ca.pem"; }
+  // The directory served, where a benchmark may drop files of its own.
+  std::string www() const { return dir_ + "/www"; }
 
  private:
   std::string dir_, file_;

@@ -20,7 +20,7 @@ set(uses_jni support json http imagecache model client upload api imagecodec)
 
 # The internal headers each layer opens to the layers that use it ("*": every one).
 set(opens_support "*")
-set(opens_json members.h)
+set(opens_json members.h member_walk.h)
 set(opens_http http.h)
 set(opens_imagecache disk_cache.h memory_cache.h)
 set(opens_model "")

@@ -26,8 +26,7 @@ GLINTO_API int32_t JSON_getInteger(const json_t *object, const char *name, int32
 }
 
 GLINTO_API double JSON_getDouble(const json_t *object, const char *name, double defaultValue) noexcept {
-  const json_t *v = member(object, name);
-  return json_is_number(v) ? json_number_value(v) : defaultValue;
+  return glinto::json::number(member(object, name), defaultValue);
 }
 
 GLINTO_API double JSON_getGenericDouble(const json_t *object, const char *name, double defaultValue) noexcept {
@@ -41,8 +40,7 @@ GLINTO_API double JSON_getGenericDouble(const json_t *object, const char *name, 
 }
 
 GLINTO_API const char *JSON_getString(const json_t *object, const char *name) noexcept {
-  const json_t *v = member(object, name);
-  return json_is_string(v) ? json_string_value(v) : nullptr;
+  return glinto::json::text(member(object, name));
 }
 
 GLINTO_API int32_t JSON_parseGenericInteger(const json_t *value, int32_t defaultValue) noexcept {
@@ -63,12 +61,16 @@ GLINTO_API int32_t JSON_getGenericInteger(const json_t *object, const char *name
 }
 
 GLINTO_API const char *JSON_getContent(const json_t *object, const char *name) noexcept {
-  const json_t *v = member(object, name);
-  if (json_is_string(v)) return json_string_value(v);
-  if (json_is_object(v)) {
-    const json_t *content = json_object_get(v, "_content");
-    if (json_is_string(content)) return json_string_value(content);
-  }
+  return glinto::json::content(member(object, name));
+}
+}
+
+namespace glinto::json {
+
+const char *content(const json_t *value) noexcept {
+  if (json_is_string(value)) return json_string_value(value);
+  if (json_is_object(value)) return text(json_object_get(value, "_content"));
   return nullptr;
 }
-}
+
+}  // namespace glinto::json

@@ -22,3 +22,21 @@ GLINTO_API int32_t JSON_parseGenericInteger(const json_t *value, int32_t default
 GLINTO_API int32_t JSON_getGenericInteger(const json_t *object, const char *name, int32_t defaultValue) noexcept;
 GLINTO_API const char *JSON_getContent(const json_t *object, const char *name) noexcept;
 }
+
+// The same rules for a member already found (null when missing), as a walk over an
+// object's members (json/member_walk.h) finds them.
+namespace glinto::json {
+
+inline const char *text(const json_t *value) noexcept {
+  return json_is_string(value) ? json_string_value(value) : nullptr;
+}
+inline double number(const json_t *value, double defaultValue) noexcept {
+  return json_is_number(value) ? json_number_value(value) : defaultValue;
+}
+inline int32_t integer(const json_t *value, int32_t defaultValue) noexcept {
+  return JSON_parseGenericInteger(value, defaultValue);
+}
+// A string, or the "_content" string of an object.
+const char *content(const json_t *value) noexcept;
+
+}  // namespace glinto::json

@@ -9,19 +9,59 @@
 
 #include <string_view>
 
+#include "json/member_walk.h"
 #include "json/members.h"
 #include "model/model.h"
 #include "model/photo_owner.h"
 
 namespace {
 
+using glinto::json::content;
+using glinto::json::Members;
+using glinto::json::number;
+using glinto::json::text;
 using glinto::model::Object;
 
 int32_t integer(const json_t *object, const char *name, int32_t fallback = -1) noexcept {
   return JSON_getGenericInteger(object, name, fallback);
 }
+int32_t integer(const json_t *value, int32_t fallback = -1) noexcept { return glinto::json::integer(value, fallback); }
 
-bool has(const json_t *object, const char *name) noexcept { return json_object_get(object, name) != nullptr; }
+// What the parser reads of a photo object: a search row's flat extras and the nested
+// objects of a photo-info reply, each read in one walk over its members.
+// clang-format off
+#define GLINTO_PHOTO_MEMBERS(X)                                                                              \
+  X(id) X(secret) X(server) X(farm) X(title) X(description) X(dateuploaded) X(dateupload) X(isfavorite)     \
+  X(license) X(safety_level) X(rotation) X(originalsecret) X(originalformat) X(secret_h) X(secret_k)        \
+  X(owner) X(ownername) X(realname) X(iconurls) X(visibility) X(ispublic) X(isfriend) X(isfamily)           \
+  X(content_type) X(hidden) X(moderation_mode) X(dates) X(permissions) X(editability) X(publiceditability)  \
+  X(usage) X(can_comment) X(can_addmeta) X(can_download) X(can_share) X(can_favorite) X(count_faves)        \
+  X(views) X(people) X(comments) X(width_l) X(height_l) X(width_m) X(height_m) X(width_t) X(height_t)       \
+  X(sizes) X(location) X(latitude) X(longitude) X(place_id) X(woeid) X(venues) X(title_entities)            \
+  X(sharing) X(video) X(media) X(media_status) X(video_duration)
+// clang-format on
+#define GLINTO_PHOTO_VISIBILITY(X) X(ispublic) X(isfriend) X(isfamily) X(content_type) X(hidden) X(moderation_mode)
+#define GLINTO_PHOTO_OWNER(X) X(nsid) X(username) X(realname) X(location) X(iconserver) X(iconfarm) X(iconurls)
+#define GLINTO_PHOTO_DATES(X) X(posted) X(taken) X(takengranularity) X(lastupdate)
+#define GLINTO_PHOTO_PERMISSIONS(X) X(permcomment) X(permaddmeta)
+#define GLINTO_PHOTO_EDITABILITY(X) X(cancomment) X(canaddmeta)
+#define GLINTO_PHOTO_USAGE(X) X(candownload) X(canblog) X(canprint) X(canshare)
+#define GLINTO_PHOTO_LOCATION(X) X(latitude) X(longitude) X(place_id) X(woeid) X(neighbourhood) X(locality) X(region)
+#define GLINTO_PHOTO_VENUE(X) X(_content) X(id) X(woe_id) X(latitude) X(longitude)
+#define GLINTO_PHOTO_VIDEO(X) X(ready) X(failed) X(pending) X(duration) X(width) X(height)
+GLINTO_JSON_MEMBERS(PhotoKeys, GLINTO_PHOTO_MEMBERS)
+GLINTO_JSON_MEMBERS(VisibilityKeys, GLINTO_PHOTO_VISIBILITY)
+GLINTO_JSON_MEMBERS(OwnerKeys, GLINTO_PHOTO_OWNER)
+GLINTO_JSON_MEMBERS(DatesKeys, GLINTO_PHOTO_DATES)
+GLINTO_JSON_MEMBERS(PermissionKeys, GLINTO_PHOTO_PERMISSIONS)
+GLINTO_JSON_MEMBERS(EditabilityKeys, GLINTO_PHOTO_EDITABILITY)
+GLINTO_JSON_MEMBERS(UsageKeys, GLINTO_PHOTO_USAGE)
+GLINTO_JSON_MEMBERS(LocationKeys, GLINTO_PHOTO_LOCATION)
+GLINTO_JSON_MEMBERS(VenueKeys, GLINTO_PHOTO_VENUE)
+GLINTO_JSON_MEMBERS(VideoKeys, GLINTO_PHOTO_VIDEO)
+
+using P = PhotoKeys;
+using Row = Members<PhotoKeys>;
 
 struct SizeInfo {
   int32_t bit;
@@ -65,18 +105,18 @@ struct Dimensions {
 
 // The dimension extras: the first of large, medium and thumbnail that is known sets the
 // pair, and a larger known size marks the smaller ones as present too.
-void read_extras(const json_t *p, Dimensions &d) noexcept {
+void read_extras(const Row &row, Dimensions &d) noexcept {
   struct Step {
-    const char *width, *height;
+    P::Key width, height;
     int32_t bit;
   };
-  static constexpr Step kSteps[] = {{"width_l", "height_l", GLINTO_SIZE_LARGE},
-                                    {"width_m", "height_m", GLINTO_SIZE_MEDIUM},
-                                    {"width_t", "height_t", GLINTO_SIZE_THUMBNAIL}};
+  static constexpr Step kSteps[] = {{P::width_l, P::height_l, GLINTO_SIZE_LARGE},
+                                    {P::width_m, P::height_m, GLINTO_SIZE_MEDIUM},
+                                    {P::width_t, P::height_t, GLINTO_SIZE_THUMBNAIL}};
   int32_t w = 0, h = 0;
   for (const Step &step : kSteps) {
-    w = integer(p, step.width, w);
-    h = integer(p, step.height, h);
+    w = integer(row[step.width], w);
+    h = integer(row[step.height], h);
     if (w > 0 && h > 0) {
       if (!d.display.set()) d.display = {w, h};
       d.resolution |= step.bit;
@@ -115,8 +155,7 @@ int32_t sizes_from_list(const json_t *list, Dimensions &d) noexcept {
 }
 
 // -1 when the reply does not say which sizes exist.
-int32_t available_sizes(const json_t *p, Dimensions &d) noexcept {
-  const json_t *sizes = json_object_get(p, "sizes");
+int32_t available_sizes(const json_t *sizes, Dimensions &d) noexcept {
   if (json_is_string(sizes)) return sizes_from_text(json_string_value(sizes));
   const json_t *list = json_object_get(sizes, "size");
   if (json_is_array(list)) return sizes_from_list(list, d);
@@ -129,63 +168,79 @@ struct Place {
   const char *placeId = nullptr, *woeId = nullptr, *venueId = nullptr;
 };
 
-Place read_place(const json_t *p) noexcept {
+Place read_place(const Row &row) noexcept {
   Place place;
   bool coordinates = false, named = false;
-  if (const json_t *l = json_object_get(p, "location")) {
-    if (has(l, "latitude") && has(l, "longitude")) {
-      place.latitude = JSON_getDouble(l, "latitude", 0.0);
-      place.longitude = JSON_getDouble(l, "longitude", 0.0);
+  if (const json_t *location = row[P::location]) {
+    using L = LocationKeys;
+    Members<L> l(location);
+    if (l[L::latitude] && l[L::longitude]) {
+      place.latitude = number(l[L::latitude], 0.0);
+      place.longitude = number(l[L::longitude], 0.0);
       coordinates = true;
     }
-    if (has(l, "place_id") && has(l, "woeid")) {
-      place.placeId = JSON_getString(l, "place_id");
-      place.woeId = JSON_getString(l, "woeid");
+    if (l[L::place_id] && l[L::woeid]) {
+      place.placeId = text(l[L::place_id]);
+      place.woeId = text(l[L::woeid]);
       named = true;
     }
-    place.neighbourhood = JSON_getContent(l, "neighbourhood");
-    place.locality = JSON_getContent(l, "locality");
-    place.region = JSON_getContent(l, "region");
+    place.neighbourhood = content(l[L::neighbourhood]);
+    place.locality = content(l[L::locality]);
+    place.region = content(l[L::region]);
   }
   if (!coordinates) {
-    place.latitude = JSON_getDouble(p, "latitude", place.latitude);
-    place.longitude = JSON_getDouble(p, "longitude", place.longitude);
+    place.latitude = number(row[P::latitude], place.latitude);
+    place.longitude = number(row[P::longitude], place.longitude);
   }
   if (!named) {
-    place.placeId = JSON_getString(p, "place_id");
-    place.woeId = JSON_getString(p, "woeid");
+    place.placeId = text(row[P::place_id]);
+    place.woeId = text(row[P::woeid]);
   }
-  if (const json_t *venues = json_object_get(p, "venues")) {
-    const json_t *v = json_object_get(venues, "venue");
-    place.venue = JSON_getString(v, "_content");
-    place.venueId = JSON_getString(v, "id");
+  if (const json_t *venues = row[P::venues]) {
+    using V = VenueKeys;
+    Members<V> v(json_object_get(venues, "venue"));
+    place.venue = text(v[V::_content]);
+    place.venueId = text(v[V::id]);
     // The venue's place is the more precise one; a venue without one keeps the place
     // already known rather than losing it.
-    if (const char *woeId = JSON_getString(v, "woe_id")) place.woeId = woeId;
-    place.latitude = JSON_getDouble(v, "latitude", place.latitude);
-    place.longitude = JSON_getDouble(v, "longitude", place.longitude);
+    if (const char *woeId = text(v[V::woe_id])) place.woeId = woeId;
+    place.latitude = number(v[V::latitude], place.latitude);
+    place.longitude = number(v[V::longitude], place.longitude);
   }
   return place;
 }
 
-glinto::model::OwnerJson read_owner(const json_t *p) noexcept {
+glinto::model::OwnerJson read_owner(const Row &row) noexcept {
   glinto::model::OwnerJson owner;
-  const json_t *o = json_object_get(p, "owner");
+  const json_t *o = row[P::owner];
   if (json_is_object(o)) {
-    owner.nsid = JSON_getString(o, "nsid");
-    owner.userName = JSON_getString(o, "username");
-    owner.realName = JSON_getString(o, "realname");
-    owner.location = JSON_getString(o, "location");
-    owner.iconServer = integer(o, "iconserver");
-    owner.iconFarm = integer(o, "iconfarm");
-    owner.iconUrls = json_object_get(o, "iconurls");
+    using O = OwnerKeys;
+    Members<O> m(o);
+    owner.nsid = text(m[O::nsid]);
+    owner.userName = text(m[O::username]);
+    owner.realName = text(m[O::realname]);
+    owner.location = text(m[O::location]);
+    owner.iconServer = integer(m[O::iconserver]);
+    owner.iconFarm = integer(m[O::iconfarm]);
+    owner.iconUrls = m[O::iconurls];
   } else {
-    owner.nsid = JSON_getString(p, "owner");
-    owner.userName = JSON_getString(p, "ownername");
-    owner.realName = JSON_getString(p, "realname");
-    owner.iconUrls = json_object_get(p, "iconurls");
+    owner.nsid = text(o);
+    owner.userName = text(row[P::ownername]);
+    owner.realName = text(row[P::realname]);
+    owner.iconUrls = row[P::iconurls];
   }
   return owner;
+}
+
+struct Visibility {
+  int32_t isPublic, isFriend, isFamily, contentType, hidden, moderationMode;
+};
+
+// The same six keys, in a "visibility" object or at the top level of the row.
+template <class Set>
+Visibility read_visibility(const Members<Set> &m) noexcept {
+  return {integer(m[Set::ispublic]),     integer(m[Set::isfriend]), integer(m[Set::isfamily]),
+          integer(m[Set::content_type]), integer(m[Set::hidden]),   integer(m[Set::moderation_mode])};
 }
 
 // Mentions of members ("u") and groups ("g") in the title; entries naming neither, or
@@ -225,38 +280,41 @@ extern "C" {
 
 GLINTO_API glintoPhoto *parseGlintoPhotoJson(const json_t *p) noexcept {
   if (!p) return nullptr;
-  const char *originalSecret = JSON_getString(p, "originalsecret");
-  const char *originalFormat = JSON_getString(p, "originalformat");
-  const char *secretH = JSON_getString(p, "secret_h");
-  const char *secretK = JSON_getString(p, "secret_k");
-  glinto::model::OwnerJson owner = read_owner(p);
+  const Row row(p);
+  const char *originalSecret = text(row[P::originalsecret]);
+  const char *originalFormat = text(row[P::originalformat]);
+  const char *secretH = text(row[P::secret_h]);
+  const char *secretK = text(row[P::secret_k]);
+  glinto::model::OwnerJson owner = read_owner(row);
 
-  const json_t *visibility = has(p, "visibility") ? json_object_get(p, "visibility") : p;
-  const json_t *dates = json_object_get(p, "dates");
-  const json_t *permissions = json_object_get(p, "permissions");
-  const json_t *editability = json_object_get(p, "editability");
-  const json_t *publicEditability = json_object_get(p, "publiceditability");
-  const json_t *usage = json_object_get(p, "usage");
+  const Visibility visibility =
+      row[P::visibility] ? read_visibility(Members<VisibilityKeys>(row[P::visibility])) : read_visibility(row);
+  using D = DatesKeys;
+  using E = EditabilityKeys;
+  using U = UsageKeys;
+  const Members<D> dates(row[P::dates]);
+  const Members<PermissionKeys> permissions(row[P::permissions]);
+  const json_t *editability = row[P::editability];
+  const Members<E> edit(editability), publicEdit(row[P::publiceditability]);
+  const json_t *usage = row[P::usage];
 
   Dimensions dims;
-  read_extras(p, dims);
-  int32_t sizes = available_sizes(p, dims);
+  read_extras(row, dims);
+  int32_t sizes = available_sizes(row[P::sizes], dims);
 
-  Object<glintoPhoto> photo(glintoPhoto_create(integer(p, "farm"), JSON_getString(p, "server"), JSON_getString(p, "id"),
-                                               JSON_getString(p, "secret"), JSON_getContent(p, "title"),
-                                               integer(visibility, "isfriend"), integer(visibility, "isfamily"),
-                                               integer(visibility, "ispublic")));
+  Object<glintoPhoto> photo(glintoPhoto_create(integer(row[P::farm]), text(row[P::server]), text(row[P::id]),
+                                               text(row[P::secret]), content(row[P::title]), visibility.isFriend,
+                                               visibility.isFamily, visibility.isPublic));
   if (!photo) return nullptr;
   glintoPhoto *ph = photo.get();
 
   // Photo-info replies say "dateuploaded"; list rows asked for the date_upload extra say "dateupload".
-  int32_t uploaded = integer(p, "dateuploaded", 0);
-  glintoPhoto_setPhotoUploadDate(ph, uploaded ? uploaded : integer(p, "dateupload", 0));
-  glintoPhoto_setIsFavorite(ph, integer(p, "isfavorite"));
-  glintoPhoto_setInfo(ph, integer(p, "license"), integer(p, "safety_level"), integer(p, "rotation"),
-                      integer(visibility, "content_type"), integer(visibility, "hidden"),
-                      integer(visibility, "moderation_mode"));
-  Place place = read_place(p);
+  int32_t uploaded = integer(row[P::dateuploaded], 0);
+  glintoPhoto_setPhotoUploadDate(ph, uploaded ? uploaded : integer(row[P::dateupload], 0));
+  glintoPhoto_setIsFavorite(ph, integer(row[P::isfavorite]));
+  glintoPhoto_setInfo(ph, integer(row[P::license]), integer(row[P::safety_level]), integer(row[P::rotation]),
+                      visibility.contentType, visibility.hidden, visibility.moderationMode);
+  Place place = read_place(row);
   glintoPhoto_setLocation(ph, place.latitude, place.longitude, place.venue, place.locality, place.region,
                           place.neighbourhood, place.placeId, place.woeId, place.venueId);
   glintoPhoto_setAvailableSizes(ph, sizes);
@@ -264,23 +322,26 @@ GLINTO_API glintoPhoto *parseGlintoPhotoJson(const json_t *p) noexcept {
   // The photo takes the fresh person's only reference.
   glintoPhoto_setOwner(ph, glinto::model::make_owner(owner));
 
+  using PK = PermissionKeys;
   if (editability)
-    glintoPhoto_setPermission(ph, integer(permissions, "permcomment"), integer(permissions, "permaddmeta"),
-                              integer(editability, "cancomment"), integer(editability, "canaddmeta"),
-                              integer(publicEditability, "cancomment"), integer(publicEditability, "canaddmeta"));
+    glintoPhoto_setPermission(ph, integer(permissions[PK::permcomment]), integer(permissions[PK::permaddmeta]),
+                              integer(edit[E::cancomment]), integer(edit[E::canaddmeta]),
+                              integer(publicEdit[E::cancomment]), integer(publicEdit[E::canaddmeta]));
   else
-    glintoPhoto_setPermission(ph, integer(permissions, "permcomment"), integer(permissions, "permaddmeta"),
-                              integer(p, "can_comment"), integer(p, "can_addmeta"),
-                              integer(publicEditability, "cancomment"), integer(publicEditability, "canaddmeta"));
-  glintoPhoto_setFavPermission(ph, integer(p, "can_favorite"));
-  if (usage)
-    glintoPhoto_setUsage(ph, integer(usage, "candownload"), integer(usage, "canblog"), integer(usage, "canprint"),
-                         integer(usage, "canshare"));
-  else
-    glintoPhoto_setUsage(ph, integer(p, "can_download"), -1, -1, integer(p, "can_share"));
-  glintoPhoto_setFavscount(ph, integer(p, "count_faves"));
-  glintoPhoto_setViewcount(ph, integer(p, "views"));
-  glintoPhoto_hasPeople(ph, integer(json_object_get(p, "people"), "haspeople"));
+    glintoPhoto_setPermission(ph, integer(permissions[PK::permcomment]), integer(permissions[PK::permaddmeta]),
+                              integer(row[P::can_comment]), integer(row[P::can_addmeta]),
+                              integer(publicEdit[E::cancomment]), integer(publicEdit[E::canaddmeta]));
+  glintoPhoto_setFavPermission(ph, integer(row[P::can_favorite]));
+  if (usage) {
+    const Members<U> u(usage);
+    glintoPhoto_setUsage(ph, integer(u[U::candownload]), integer(u[U::canblog]), integer(u[U::canprint]),
+                         integer(u[U::canshare]));
+  } else {
+    glintoPhoto_setUsage(ph, integer(row[P::can_download]), -1, -1, integer(row[P::can_share]));
+  }
+  glintoPhoto_setFavscount(ph, integer(row[P::count_faves]));
+  glintoPhoto_setViewcount(ph, integer(row[P::views]));
+  glintoPhoto_hasPeople(ph, integer(row[P::people], "haspeople"));
 
   if (originalSecret) {
     glintoPhoto_setOriginalSecret(ph, originalSecret);
@@ -299,26 +360,29 @@ GLINTO_API glintoPhoto *parseGlintoPhotoJson(const json_t *p) noexcept {
   glintoPhoto_setSize(ph, dims.display.width, dims.display.height);
   glintoPhoto_setOriginalSize(ph, dims.original.width, dims.original.height);
   glintoPhoto_setResolutionInfo(ph, dims.resolution);
-  glintoPhoto_setDates(ph, integer(dates, "posted", 0), JSON_getString(dates, "taken"),
-                       integer(dates, "takengranularity"), integer(dates, "lastupdate", 0));
-  if (const char *description = JSON_getContent(p, "description")) glintoPhoto_setDescription(ph, description);
-  glintoPhoto_setCommentCount(ph, integer(json_object_get(p, "comments"), "_content"));
+  glintoPhoto_setDates(ph, integer(dates[D::posted], 0), text(dates[D::taken]), integer(dates[D::takengranularity]),
+                       integer(dates[D::lastupdate], 0));
+  if (const char *description = content(row[P::description])) glintoPhoto_setDescription(ph, description);
+  glintoPhoto_setCommentCount(ph, integer(row[P::comments], "_content"));
 
-  const json_t *entities = json_object_get(p, "title_entities");
+  const json_t *entities = row[P::title_entities];
   if (json_is_array(entities)) glintoPhoto_setTitleEntities(ph, title_entities(entities));
-  const json_t *sharing = json_object_get(p, "sharing");
+  const json_t *sharing = row[P::sharing];
   if (json_is_array(sharing)) {
     if (glintoServiceList *services = parseServiceListJson(sharing)) glintoPhoto_setShareServices(ph, services);
   }
-  const json_t *video = json_object_get(p, "video");
-  if (json_is_object(video))
+  const json_t *video = row[P::video];
+  if (json_is_object(video)) {
+    using V = VideoKeys;
+    const Members<V> v(video);
     glintoPhoto_setVideoInfo(
-        ph, glintoVideoInfo_create(integer(video, "ready"), integer(video, "failed"), integer(video, "pending"),
-                                   integer(video, "duration"), integer(video, "width"), integer(video, "height")));
+        ph, glintoVideoInfo_create(integer(v[V::ready]), integer(v[V::failed]), integer(v[V::pending]),
+                                   integer(v[V::duration]), integer(v[V::width]), integer(v[V::height])));
+  }
 
-  glintoPhoto_setMediaType(ph, media_type(JSON_getString(p, "media")));
-  glintoPhoto_setVideoDuration(ph, integer(p, "video_duration"));
-  glintoPhoto_setMediaStatus(ph, media_status(JSON_getString(p, "media_status")));
+  glintoPhoto_setMediaType(ph, media_type(text(row[P::media])));
+  glintoPhoto_setVideoDuration(ph, integer(row[P::video_duration]));
+  glintoPhoto_setMediaStatus(ph, media_status(text(row[P::media_status])));
   return photo.release();
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 
+#include "json/member_walk.h"
 #include "support/owned.h"
 
 namespace {
@@ -119,6 +120,36 @@ TEST(Json, GuardsAndNonObjects) {
   }
   EXPECT_EQ(JSON_getInteger(j.get(), nullptr, 3), 3);
   EXPECT_EQ(JSON_getContent(j.get(), nullptr), nullptr);
+}
+
+// Names that share length, first, middle and last byte (abca, axca) land in one bucket;
+// id, idx and i differ only in length.
+#define WALKED_NAMES(X) X(id) X(idx) X(i) X(abca) X(axca) X(_content) X(can_comment) X(absent)
+GLINTO_JSON_MEMBERS(WalkedNames, WALKED_NAMES)
+
+// One walk finds exactly what json_object_get finds for every name of the set.
+TEST(Json, MemberWalkFindsWhatLookupsFind) {
+  const char *const objects[] = {
+      R"({"id": 1, "idx": "2", "i": null, "abca": [], "axca": {}, "_content": "c", "can_comment": 0})",
+      R"({"axca": 1, "other": 2, "ID": 3, "": 4, "can_commentx": 5, "can_commen": 6})",
+      R"({"abca": 1})",
+      R"({})",
+      R"([1, "id"])",
+  };
+  for (const char *text : objects) {
+    Json j = parse(text);
+    glinto::json::Members<WalkedNames> walked(j.get());
+    for (int k = 0; k < WalkedNames::count; ++k)
+      EXPECT_EQ(walked[static_cast<WalkedNames::Key>(k)], json_object_get(j.get(), WalkedNames::keys[k]))
+          << text << " " << WalkedNames::keys[k];
+  }
+  // A key whose bytes go on past a name's is another key.
+  Json nul(json_object());
+  json_object_setn_new(nul.get(), "id\0x", 4, json_integer(1));
+  EXPECT_EQ(glinto::json::Members<WalkedNames>(nul.get())[WalkedNames::id], nullptr);
+  Json text(json_string("id"));
+  EXPECT_EQ(glinto::json::Members<WalkedNames>(text.get())[WalkedNames::id], nullptr);
+  EXPECT_EQ(glinto::json::Members<WalkedNames>(nullptr)[WalkedNames::id], nullptr);
 }
 
 }  // namespace

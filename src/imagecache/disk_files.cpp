@@ -2,9 +2,11 @@
 #include <glinto/support/memory.h>
 
 #include <cerrno>
+#include <cstdio>
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include "imagecache/disk_cache.h"
@@ -17,14 +19,50 @@ void LoadedFile::close() noexcept {
   fd = -1;
 }
 
+namespace {
+
+// The length the file's attribute records: -1 without a record (stored before lengths were
+// recorded, or on a file system without extended attributes), -2 for a record that is no
+// length.
+int64_t recorded_length(int fd) noexcept {
+  char text[16];
+  ssize_t got = ::fgetxattr(fd, kLengthAttribute, text, sizeof text - 1);
+  if (got < 0) return errno == ENODATA || errno == ENOTSUP || errno == EOPNOTSUPP ? -1 : -2;
+  int64_t value = 0;
+  for (ssize_t i = 0; i < got; i++) {
+    if (text[i] < '0' || text[i] > '9' || value > INT32_MAX) return -2;
+    value = value * 10 + (text[i] - '0');
+  }
+  return got > 0 ? value : -2;
+}
+
+}  // namespace
+
 LoadedFile disk_load(const char *path, int64_t expected) noexcept {
   LoadedFile file;
-  int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return file;
+  // A link is never followed and a FIFO never waited on: whatever sits at the name is
+  // looked at before a byte is read.
+  int fd = ::open(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    file.foreign = errno == ELOOP;
+    return file;
+  }
   struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    ::close(fd);
+    return file;
+  }
+  if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
+    file.foreign = true;
+    ::close(fd);
+    return file;
+  }
   // An empty file holds no image: it behaves as missing.
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0 || st.st_size >= kDiskFileLimit ||
-      (expected >= 0 && st.st_size != expected)) {
+  if (st.st_size <= 0 || st.st_size >= kDiskFileLimit || (expected >= 0 && st.st_size != expected)) {
+    ::close(fd);
+    return file;
+  }
+  if (int64_t recorded = recorded_length(fd); recorded != -1 && recorded != st.st_size) {
     ::close(fd);
     return file;
   }
@@ -50,6 +88,19 @@ LoadedFile disk_load(const char *path, int64_t expected) noexcept {
   file.groupExec = (st.st_mode & S_IXGRP) != 0;
   file.fd = fd;
   return file;
+}
+
+bool disk_seal(int fd, uint32_t length) noexcept {
+  char digits[16];
+  int n = std::snprintf(digits, sizeof digits, "%u", length);
+  // Without room for the record the image is still whole once synced; it is only not
+  // checked against a later cut.
+  (void)::fsetxattr(fd, kLengthAttribute, digits, static_cast<size_t>(n), 0);
+  int result;
+  do {
+    result = ::fdatasync(fd);
+  } while (result != 0 && errno == EINTR);
+  return result == 0;
 }
 
 }  // namespace glinto::imagecache

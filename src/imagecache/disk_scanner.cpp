@@ -112,6 +112,7 @@ void staticimagediskcache::merge_scan() noexcept {
         disk_destroy_entry(entry);
         continue;
       }
+      entry->serial = ++serials;
       cacheorderedlist_insertlru(targets[i], node);
       index.stats.word[IMAGECACHE_STAT_STORED]++;
       index.add_stored(entry->size);

@@ -129,7 +129,7 @@ bool arm_image_fault(const PhotoService &service, const std::string &url, const 
   return spec && service.arm_fault(spec.get());
 }
 
-PhotoPool::PhotoPool(cacher *cacher) : pool_(httppool_create()) { httppool_setcacher(pool_, cacher); }
+PhotoPool::PhotoPool(cacher *cacher) : pool_(httppool_create()), cacher_(cacher) { httppool_setcacher(pool_, cacher); }
 
 PhotoPool::~PhotoPool() { httppool_release(pool_); }
 
@@ -148,6 +148,10 @@ std::vector<Result> PhotoPool::get(const std::vector<std::string> &urls, int32_t
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (completed < urls.size() && std::chrono::steady_clock::now() < deadline) httppool_step(pool_, -1);
   EXPECT_EQ(completed, urls.size()) << "requests still running after 60 s";
+  // What the tests look at on disk next is in place: the disk thread commits downloads
+  // after their requests have completed.
+  if (cacher_ && cacher_->lookup == imagecache::disk_lookup)
+    imagecache::disk_settle(reinterpret_cast<imagecache::DiskCacher *>(cacher_)->cache);
   return results;
 }
 

@@ -55,6 +55,7 @@ class PhotoPool {
 
  private:
   httppool *pool_;
+  cacher *cacher_;
 };
 
 // Hex SHA-1 of bytes.

@@ -106,6 +106,7 @@ struct LoadedFile {
   cachedata *data = nullptr;
   bool groupExec = false;  // the file's group-execute bit: the entry's hint 1
   bool foreign = false;    // not a regular file of ours (a link, a FIFO, ...): to be set aside
+  bool damaged = false;    // shorter or longer than the length recorded with it: to be deleted
   int fd = -1;             // still open, for mode and time changes; closed by close()
   explicit operator bool() const noexcept { return data != nullptr; }
   void close() noexcept;

@@ -63,6 +63,7 @@ LoadedFile disk_load(const char *path, int64_t expected) noexcept {
     return file;
   }
   if (int64_t recorded = recorded_length(fd); recorded != -1 && recorded != st.st_size) {
+    file.damaged = true;
     ::close(fd);
     return file;
   }

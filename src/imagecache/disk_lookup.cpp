@@ -9,6 +9,7 @@
 #include <new>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "imagecache/disk_cache.h"
 
@@ -65,6 +66,7 @@ void lookup_here(staticimagediskcache *cache, httprequest *request, cacher_done_
   }
   LoadedFile file = disk_load(cache->cache_path(name), entry ? static_cast<int64_t>(entry->size) : -1);
   if (file.foreign) (void)cache->set_aside(cache->cache_path(name));
+  if (file.damaged) (void)::unlink(cache->cache_path(name));
   if (file) {
     httprequest_setcacheresponsedata(request, file.data);
     if (entry) {

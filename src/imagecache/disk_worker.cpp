@@ -27,6 +27,8 @@ void read_file(staticimagediskcache *cache, DiskJob *job, char (&path)[PATH_MAX]
     // way so that a download can take the name.
     (void)cache->set_aside(path);
   }
+  // Provably not the image that was stored, whether or not the index knows it.
+  if (file.damaged) (void)::unlink(path);
   if (file) {
     struct stat st;
     if (job->mode != 0 && ::fstat(file.fd, &st) == 0 && (st.st_mode & 07777) != job->mode)

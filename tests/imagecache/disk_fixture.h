@@ -71,6 +71,15 @@ int mode_of(const std::string &path);
 
 using DiskCachePtr = glinto::Owned<&staticimagediskcache_release>;
 
+// One lookup straight through the cacher, as the pool makes it: a file is read on the
+// cache's own thread, which answers with retry, and the lookup is then made again. The
+// final answer (calls 0 when none came within 10 s); the request's status goes to *status.
+struct Lookup {
+  int calls = 0;
+  int32_t retry = -1;
+};
+Lookup look_up(staticimagediskcache *cache, const char *url, int32_t *status = nullptr);
+
 // Every disk cache of the process sees a file system with plenty of room; with backoff its
 // background threads also wait that long before each directory entry. Undone by
 // imagecache::diskcache_clear_test_hooks().

@@ -32,41 +32,6 @@ struct FreeSpace {
   ~FreeSpace() { imagecache::diskcache_clear_test_hooks(); }
 };
 
-struct Lookup {
-  int calls = 0;
-  int32_t retry = -1;
-};
-
-// Written by whichever thread answers.
-struct Answer {
-  std::atomic<int> calls{0};
-  std::atomic<int32_t> retry{-1};
-};
-
-void record(httprequest * /*request*/, int32_t retry, void *context) {
-  auto *answer = static_cast<Answer *>(context);
-  answer->retry = retry;
-  answer->calls++;
-}
-
-// One lookup straight through the cacher, as the pool makes it: a file is read on the
-// cache's own thread, which answers with retry, and the lookup is made again. The final
-// answer; the request is released.
-Lookup look_up(staticimagediskcache *cache, const char *url, int32_t *status = nullptr) {
-  Lookup lookup;
-  httprequest *request = httprequest_create(url);
-  cacher *self = staticimagediskcache_cacher(cache);
-  for (int attempt = 0; attempt < 3 && lookup.retry != 0; attempt++) {
-    Answer answer;
-    self->lookup(self, request, record, &answer);
-    if (!wait_until([&] { return answer.calls > 0; }, 10s)) break;
-    lookup = {answer.calls.load(), answer.retry.load()};
-  }
-  if (status) *status = httprequest_status(request);
-  httprequest_release(request);
-  return lookup;
-}
-
 bool is_private_directory(const std::string &path) {
   struct stat st;
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & 07777) == 0700;

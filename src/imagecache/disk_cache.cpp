@@ -56,13 +56,13 @@ void free_unmerged_scan(staticimagediskcache *cache) noexcept NO_THREAD_SAFETY_A
 void free_disk_work(staticimagediskcache *cache) noexcept NO_THREAD_SAFETY_ANALYSIS {
   for (auto &item : cache->ready) disk_free_job(item.second);
   cache->ready.clear();
-  for (DiskJob **list : {&cache->jobsHead, &cache->committed}) {
+  for (DiskJob **list : {&cache->jobsHead[kReadLane], &cache->jobsHead[kCommitLane], &cache->committed}) {
     while (DiskJob *job = *list) {
       *list = job->next;
       disk_free_job(job);
     }
   }
-  cache->jobsTail = nullptr;
+  cache->jobsTail[kReadLane] = cache->jobsTail[kCommitLane] = nullptr;
 }
 
 }  // namespace

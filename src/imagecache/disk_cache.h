@@ -83,8 +83,10 @@ struct DiskJob {
 };
 // Frees a job with what it still holds (descriptor, data); its lookup is not answered.
 void disk_free_job(DiskJob *job) noexcept;
-// The disk thread's work: reads, commits, and the set-aside of what must never be read.
-void disk_run_worker(staticimagediskcache *cache) noexcept;
+// The disk threads: one reads for lookups; the other commits downloads, and reads for the
+// lookups that must come after a commit. Each also sets aside what must never be read.
+enum DiskLane : int { kReadLane = 0, kCommitLane = 1, kLanes = 2 };
+void disk_run_worker(staticimagediskcache *cache, int lane) noexcept;
 
 // Reached from the pool through its cacher record, which comes first.
 struct DiskCacher {
@@ -165,14 +167,17 @@ struct staticimagediskcache {
   bool scanDone GUARDED_BY(mutex) = false;
   bool merged = false;
 
-  // The disk thread: lookups and commits wait in jobs, answers in ready (by request) and
-  // finished commits in committed, until the driving thread collects them.
-  std::thread worker;
-  std::condition_variable_any work;  // a job was queued, or stop was set
-  std::condition_variable_any quiet;  // the disk thread ran out of jobs
-  glinto::imagecache::DiskJob *jobsHead GUARDED_BY(mutex) = nullptr;
-  glinto::imagecache::DiskJob *jobsTail GUARDED_BY(mutex) = nullptr;
-  bool working GUARDED_BY(mutex) = false;
+  // The disk threads, one per lane: jobs wait in their lane's queue, answers in ready (by
+  // request) and finished commits in committed, until the driving thread collects them.
+  // A commit's slow sync never holds up the reads of other lookups.
+  std::thread workers[glinto::imagecache::kLanes];
+  std::condition_variable_any work[glinto::imagecache::kLanes];  // a job was queued, or stop was set
+  std::condition_variable_any quiet;                             // a disk thread ran out of jobs
+  glinto::imagecache::DiskJob *jobsHead[glinto::imagecache::kLanes] GUARDED_BY(mutex) = {};
+  glinto::imagecache::DiskJob *jobsTail[glinto::imagecache::kLanes] GUARDED_BY(mutex) = {};
+  bool working[glinto::imagecache::kLanes] GUARDED_BY(mutex) = {};
+  // Both disk threads run: lookups and commits are handed over.
+  bool threaded() const noexcept { return workers[0].joinable() && workers[1].joinable(); }
   std::unordered_map<httprequest *, glinto::imagecache::DiskJob *> ready GUARDED_BY(mutex);
   glinto::imagecache::DiskJob *committed GUARDED_BY(mutex) = nullptr;
   // Read without the lock to skip it when there is nothing to collect.

@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <type_traits>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,6 +12,7 @@
 
 #include "imagecache/disk_cache.h"
 #include "support/owned.h"
+#include "support/thread_annotations.h"
 
 namespace glinto::imagecache {
 
@@ -20,6 +22,89 @@ void LoadedFile::close() noexcept {
 }
 
 namespace {
+
+// Image buffers go back to a small process-wide stock when the last holder of their data
+// lets go (on whatever thread that is), and the next read of an image of about that size
+// takes one: no fresh allocation to fault in, and no large block freed into the heap of
+// another thread for each hit. The stock outlives every cache, as the data may.
+class BufferStock {
+ public:
+  // A buffer of at least size bytes and its capacity; null when memory runs out.
+  char *take(uint32_t size, uint32_t *capacity) noexcept {
+    {
+      glinto::MutexLock lock(mutex_, glinto::defer_lock);
+      if (lock.acquire()) {
+        for (size_t i = 0; i < count_; i++) {
+          // Not much larger than asked, so that a small image does not hold a large block.
+          if (held_[i].capacity >= size && held_[i].capacity / 2 <= size) {
+            Held found = held_[i];
+            held_[i] = held_[--count_];
+            bytes_ -= found.capacity;
+            *capacity = found.capacity;
+            return found.bytes;
+          }
+        }
+      }
+    }
+    // Rounded up to whole pages, so that images of nearly one size share buffers.
+    uint64_t rounded = (static_cast<uint64_t>(size) + 4095) & ~uint64_t{4095};
+    *capacity = rounded > UINT32_MAX ? size : static_cast<uint32_t>(rounded);
+    return static_cast<char *>(Nmem_malloc(*capacity));
+  }
+  void give(char *bytes, uint32_t capacity) noexcept {
+    if (!bytes) return;
+    {
+      glinto::MutexLock lock(mutex_, glinto::defer_lock);
+      if (lock.acquire() && count_ < kMost && bytes_ + capacity <= kMostBytes) {
+        held_[count_++] = {bytes, capacity};
+        bytes_ += capacity;
+        return;
+      }
+    }
+    Nmem_free(bytes);
+  }
+
+ private:
+  static constexpr size_t kMost = 64;
+  static constexpr uint64_t kMostBytes = 4u << 20;
+  struct Held {
+    char *bytes;
+    uint32_t capacity;
+  };
+  glinto::Mutex mutex_;
+  Held held_[kMost] GUARDED_BY(mutex_) = {};
+  size_t count_ GUARDED_BY(mutex_) = 0;
+  uint64_t bytes_ GUARDED_BY(mutex_) = 0;
+};
+
+BufferStock &stock() noexcept {
+  // Never destroyed: data released during exit still finds it.
+  static BufferStock *const instance = new BufferStock;
+  return *instance;
+}
+
+// The cache's data record: a cachedata whose buffer goes back to the stock.
+struct StockedData {
+  cachedata data;
+  uint32_t capacity;
+};
+static_assert(std::is_standard_layout_v<StockedData>, "requests see the record as its cachedata");
+
+void release_stocked(void *object) noexcept {
+  auto *record = static_cast<StockedData *>(object);
+  stock().give(record->data.data, record->capacity);
+  Nmem_free(record);
+}
+
+// A fresh record (count 0) over bytes, or null; the bytes stay the caller's on failure.
+cachedata *stocked_data(char *bytes, uint32_t capacity, int32_t length) noexcept {
+  auto *record = static_cast<StockedData *>(nobject_create(sizeof(StockedData), release_stocked));
+  if (!record) return nullptr;
+  record->data.data = bytes;
+  record->data.length = length;
+  record->capacity = capacity;
+  return &record->data;
+}
 
 // The length the file's attribute records: -1 without a record (stored before lengths were
 // recorded, or on a file system without extended attributes), -2 for a record that is no
@@ -68,7 +153,8 @@ LoadedFile disk_load(const char *path, int64_t expected) noexcept {
     return file;
   }
   auto size = static_cast<uint32_t>(st.st_size);
-  auto *bytes = static_cast<char *>(Nmem_malloc(size));
+  uint32_t capacity = 0;
+  char *bytes = stock().take(size, &capacity);
   uint32_t got = 0;
   while (bytes && got < size) {
     ssize_t n = ::read(fd, bytes + got, size - got);
@@ -77,14 +163,13 @@ LoadedFile disk_load(const char *path, int64_t expected) noexcept {
     got += static_cast<uint32_t>(n);
   }
   // Counted from the start: the requests it answers retain and release it.
-  auto data = bytes && got == size ? Ref<cachedata>::retain_fresh(cachedata_create()) : Ref<cachedata>();
+  auto data = bytes && got == size ? Ref<cachedata>::retain_fresh(stocked_data(bytes, capacity, static_cast<int32_t>(size)))
+                                   : Ref<cachedata>();
   if (!data) {
-    Nmem_free(bytes);
+    stock().give(bytes, capacity);
     ::close(fd);
     return file;
   }
-  data->data = bytes;
-  data->length = static_cast<int32_t>(size);
   file.data = data.release();
   file.groupExec = (st.st_mode & S_IXGRP) != 0;
   file.fd = fd;

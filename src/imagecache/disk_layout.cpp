@@ -145,9 +145,9 @@ void staticimagediskcache::start_up() noexcept {
       scanner = std::thread(disk_run_scanner, this);
     } catch (...) {
     }
-    // Without it every file is read and synced on the driving thread.
+    // Without both every file is read and synced on the driving thread.
     try {
-      worker = std::thread(disk_run_worker, this);
+      for (int lane = 0; lane < kLanes; lane++) workers[lane] = std::thread(disk_run_worker, this, lane);
     } catch (...) {
     }
   }
@@ -156,5 +156,7 @@ void staticimagediskcache::start_up() noexcept {
 void staticimagediskcache::prepare() noexcept {
   if (!initialised) start_up();
   if (active && !merged) merge_scan();
-  if (committedCount.load(std::memory_order_acquire) != 0 || readyCount.load(std::memory_order_relaxed) != 0) collect();
+  if (committedCount.load(std::memory_order_acquire) != 0 ||
+      (readyCount.load(std::memory_order_relaxed) != 0 && stamp_now() - lastSweep > 1000))
+    collect();
 }

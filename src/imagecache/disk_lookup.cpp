@@ -60,7 +60,7 @@ void lookup_here(staticimagediskcache *cache, httprequest *request, cacher_done_
     previous = entry->node.stamp;
     cache->index.hit(entry, hints);
     if (entry->downloading()) return cache->index.join(entry, request, done, context);
-  } else if (cache->merged && cache->worker.joinable()) {
+  } else if (cache->merged && cache->threaded()) {
     cache->index.count_miss(name);
     return pass_on(cache->next, request, done, context);
   }
@@ -122,7 +122,7 @@ void answer(staticimagediskcache *cache, std::unique_ptr<DiskJob> job, httpreque
 // Hands the file's reading to the disk thread; false when it cannot take it.
 bool read_later(staticimagediskcache *cache, httprequest *request, cacher_done_fn done, void *context,
                 const char *name, const char *url, int32_t hints) noexcept {
-  if (!cache->worker.joinable()) return false;
+  if (!cache->threaded()) return false;
   std::unique_ptr<DiskJob> job(new (std::nothrow) DiskJob);
   if (!job) return false;
   try {

@@ -108,7 +108,7 @@ void read_after_commit(staticimagediskcache *cache, DiskEntry *entry) noexcept {
 
 // The disk thread makes the download durable and renames it; false when it cannot take it.
 bool commit_later(staticimagediskcache *cache, DiskEntry *entry, int fd) noexcept {
-  if (!cache->worker.joinable()) return false;
+  if (!cache->threaded()) return false;
   std::unique_ptr<DiskJob> job(new (std::nothrow) DiskJob);
   if (!job) return false;
   job->kind = DiskJob::kCommit;

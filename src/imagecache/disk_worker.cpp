@@ -1,13 +1,16 @@
-// The disk thread: every read of a stored image and every commit of a finished download
+// The disk threads: every read of a stored image and every commit of a finished download
 // happens here, so that the thread driving the photo pool never waits on the disk.
 //
-// A lookup handed over here is answered with retry: the pool offers the request again,
+// A lookup handed over is answered with retry: the pool offers the request again,
 // and the driving thread finds the file's bytes ready and does the index's bookkeeping
 // itself, so that the index keeps to one thread. Commits run in order with the reads
-// queued behind them, so a read of a just-downloaded image finds it in cache/.
+// queued behind them on the same lane, so a read of a just-downloaded image finds it in
+// cache/; other reads run on a lane of their own.
 #include <glinto/support/memory.h>
 
 #include <cerrno>
+#include <chrono>
+#include <iterator>
 #include <memory>
 
 #include <fcntl.h>
@@ -59,31 +62,55 @@ void disk_free_job(DiskJob *job) noexcept {
   if (job->data) nobject_release(job->data);
 }
 
-void disk_run_worker(staticimagediskcache *cache) noexcept {
+void disk_run_worker(staticimagediskcache *cache, int lane) noexcept {
   char pathA[PATH_MAX], pathB[PATH_MAX];
+  // Answers go out a few at a time while more reads wait: each one wakes the driving
+  // thread, whose pass then takes every request that has come back.
+  struct Answer {
+    httprequest *request;
+    cacher_done_fn done;
+    void *context;
+    int32_t retry;
+  } batch[16];
+  size_t batched = 0;
+  auto firstBatched = std::chrono::steady_clock::now();
+  auto answer_all = [&] {
+    for (size_t i = 0; i < batched; i++) batch[i].done(batch[i].request, batch[i].retry, batch[i].context);
+    cache->lookupsOut.fetch_sub(static_cast<uint32_t>(batched), std::memory_order_release);
+    batched = 0;
+  };
   for (;;) {
     DiskJob *job = nullptr;
     {
       glinto::MutexLock lock(cache->mutex, glinto::defer_lock);
-      if (!lock.acquire()) return;
+      if (!lock.acquire()) {
+        answer_all();
+        return;
+      }
       for (;;) {
-        job = cache->jobsHead;
-        if (job) break;
-        cache->working = false;
+        job = cache->jobsHead[lane];
+        if (job || batched) break;
+        cache->working[lane] = false;
         cache->quiet.notify_all();
         if (cache->stop) return;
-        cache->work.wait(lock);
+        cache->work[lane].wait(lock);
       }
-      cache->jobsHead = job->next;
-      if (!cache->jobsHead) cache->jobsTail = nullptr;
-      job->next = nullptr;
-      cache->working = true;
-      // At release, lookups are dropped; commits still finish, so that a download that
-      // completed is not lost.
-      if (cache->stop && job->kind == DiskJob::kRead) {
-        disk_free_job(job);
-        continue;
+      if (job) {
+        cache->jobsHead[lane] = job->next;
+        if (!cache->jobsHead[lane]) cache->jobsTail[lane] = nullptr;
+        job->next = nullptr;
+        cache->working[lane] = true;
+        // At release, lookups are dropped; commits still finish, so that a download that
+        // completed is not lost.
+        if (cache->stop && job->kind == DiskJob::kRead) {
+          disk_free_job(job);
+          continue;
+        }
       }
+    }
+    if (!job) {
+      answer_all();
+      continue;
     }
     if (job->kind == DiskJob::kCommit) {
       commit(cache, job, pathA, pathB);
@@ -100,15 +127,14 @@ void disk_run_worker(staticimagediskcache *cache) noexcept {
       continue;
     }
     read_file(cache, job, pathA);
-    httprequest *request = job->request;
-    cacher_done_fn done = job->done;
-    void *context = job->context;
+    if (batched == 0) firstBatched = std::chrono::steady_clock::now();
+    batch[batched] = {job->request, job->done, job->context, 1};
     bool kept = false;
     {
       glinto::MutexLock lock(cache->mutex, glinto::defer_lock);
       if (lock.acquire()) {
         try {
-          kept = cache->ready.emplace(request, job).second;
+          kept = cache->ready.emplace(job->request, job).second;
         } catch (...) {
         }
         if (kept) cache->readyCount.fetch_add(1, std::memory_order_relaxed);
@@ -117,11 +143,11 @@ void disk_run_worker(staticimagediskcache *cache) noexcept {
     if (!kept) {
       // No room for the answer: the request goes to the network as after a miss.
       disk_free_job(job);
-      done(request, 0, context);
-    } else {
-      done(request, 1, context);
+      batch[batched].retry = 0;
     }
-    cache->lookupsOut.fetch_sub(1, std::memory_order_release);
+    batched++;
+    if (batched == std::size(batch) || std::chrono::steady_clock::now() - firstBatched > std::chrono::microseconds(200))
+      answer_all();
   }
 }
 
@@ -130,20 +156,22 @@ void disk_run_worker(staticimagediskcache *cache) noexcept {
 using namespace glinto::imagecache;
 
 bool staticimagediskcache::hand_over(DiskJob *job) noexcept {
-  if (!worker.joinable()) return false;
+  if (!threaded()) return false;
+  // A read counted as joining a download must follow that download's commit.
+  int lane = job->kind == DiskJob::kCommit || job->counted ? kCommitLane : kReadLane;
   glinto::MutexLock lock(mutex, glinto::defer_lock);
   if (!lock.acquire()) return false;
   if (job->kind == DiskJob::kRead) lookupsOut.fetch_add(1, std::memory_order_relaxed);
   job->made = stamp_now();
-  if (jobsTail)
-    jobsTail->next = job;
+  if (jobsTail[lane])
+    jobsTail[lane]->next = job;
   else
-    jobsHead = job;
-  jobsTail = job;
+    jobsHead[lane] = job;
+  jobsTail[lane] = job;
   // A busy disk thread takes the job without being woken.
-  if (!working) {
-    working = true;
-    work.notify_one();
+  if (!working[lane]) {
+    working[lane] = true;
+    work[lane].notify_one();
   }
   return true;
 }
@@ -161,23 +189,28 @@ DiskJob *staticimagediskcache::take_ready(httprequest *request) noexcept {
 }
 
 void staticimagediskcache::stop_worker() noexcept {
-  if (!worker.joinable()) return;
   {
     glinto::MutexLock lock(mutex, glinto::defer_lock);
     (void)lock.acquire();
     stop = true;
   }
-  work.notify_all();
-  worker.join();
+  for (int lane = 0; lane < kLanes; lane++) {
+    work[lane].notify_all();
+    if (workers[lane].joinable()) workers[lane].join();
+  }
 }
 
 namespace glinto::imagecache {
 
 void disk_settle(staticimagediskcache *cache) noexcept {
-  if (!cache || !cache->worker.joinable()) return;
+  if (!cache || !cache->threaded()) return;
   glinto::MutexLock lock(cache->mutex, glinto::defer_lock);
   if (!lock.acquire()) return;
-  cache->quiet.wait(lock, [cache]() NO_THREAD_SAFETY_ANALYSIS { return !cache->jobsHead && !cache->working; });
+  cache->quiet.wait(lock, [cache]() NO_THREAD_SAFETY_ANALYSIS {
+    for (int lane = 0; lane < kLanes; lane++)
+      if (cache->jobsHead[lane] || cache->working[lane]) return false;
+    return true;
+  });
 }
 
 }  // namespace glinto::imagecache

@@ -176,6 +176,8 @@ struct staticimagediskcache {
   glinto::imagecache::DiskJob *jobsHead[glinto::imagecache::kLanes] GUARDED_BY(mutex) = {};
   glinto::imagecache::DiskJob *jobsTail[glinto::imagecache::kLanes] GUARDED_BY(mutex) = {};
   bool working[glinto::imagecache::kLanes] GUARDED_BY(mutex) = {};
+  // The size for the commit thread to write to the size file, the latest only.
+  std::optional<uint32_t> sizeToWrite GUARDED_BY(mutex);
   // Both disk threads run: lookups and commits are handed over.
   bool threaded() const noexcept { return workers[0].joinable() && workers[1].joinable(); }
   std::unordered_map<httprequest *, glinto::imagecache::DiskJob *> ready GUARDED_BY(mutex);
@@ -217,6 +219,8 @@ struct staticimagediskcache {
   void fail_download(glinto::imagecache::DiskEntry *entry) noexcept;
   // Writes the current size to the size file by way of tmp/size.
   void write_size_file() noexcept;
+  // Writes size by way of tmp/size; true when the size file says it now.
+  bool write_size(uint32_t size) noexcept;
   // The same when the size differs from what was last written.
   void write_size_file_if_changed() noexcept;
   std::optional<uint32_t> sizeWritten;

@@ -87,13 +87,25 @@ void disk_run_worker(staticimagediskcache *cache, int lane) noexcept {
         answer_all();
         return;
       }
+      std::optional<uint32_t> size;
       for (;;) {
         job = cache->jobsHead[lane];
+        if (lane == kCommitLane && cache->sizeToWrite) {
+          size = cache->sizeToWrite;
+          cache->sizeToWrite.reset();
+          job = nullptr;
+          break;
+        }
         if (job || batched) break;
         cache->working[lane] = false;
         cache->quiet.notify_all();
         if (cache->stop) return;
         cache->work[lane].wait(lock);
+      }
+      if (size) {
+        lock.unlock();
+        (void)cache->write_size(*size);
+        continue;
       }
       if (job) {
         cache->jobsHead[lane] = job->next;
@@ -209,7 +221,7 @@ void disk_settle(staticimagediskcache *cache) noexcept {
   cache->quiet.wait(lock, [cache]() NO_THREAD_SAFETY_ANALYSIS {
     for (int lane = 0; lane < kLanes; lane++)
       if (cache->jobsHead[lane] || cache->working[lane]) return false;
-    return true;
+    return !cache->sizeToWrite;
   });
 }
 

@@ -108,7 +108,12 @@ int main(int argc, char **argv) {
               imageBytes);
   counter.run(env, server, 200, CACHEHINT_SKIP_LOOKUP | CACHEHINT_NO_STORE);
 
+  auto storeStart = Clock::now();
   Pass stored = counter.run(env, server, images, 0);
+  // Each store is synced before its rename, on the cache's commit thread: the stores are
+  // whole on disk only once that thread is done.
+  glinto::imagecache::disk_settle(disk);
+  double committed = std::chrono::duration<double>(Clock::now() - storeStart).count();
   Pass firstHits, hits;
   for (int i = 0; i < hitPasses; i++) {
     Pass pass = counter.run(env, server, images, 0);
@@ -119,6 +124,8 @@ int main(int argc, char **argv) {
   imagecachestats s = staticimagediskcache_telemetry(disk);
 
   report("1. network, stored on disk", stored, images);
+  std::printf("%-44s %9.0f stores/s  (%d in %.3f s)\n", "1. the same until every store is synced", images / committed,
+              images, committed);
   report("2. disk-cache hits, first pass", firstHits, images);
   report("2. disk-cache hits, best pass", hits, images);
   report("3. network, past the caches", network, images);

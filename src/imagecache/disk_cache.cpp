@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <new>
 
@@ -51,6 +52,19 @@ void free_unmerged_scan(staticimagediskcache *cache) noexcept NO_THREAD_SAFETY_A
   free_list(cache->scannedB);
 }
 
+// The same for what the disk thread left: answers never collected, lookups never read.
+void free_disk_work(staticimagediskcache *cache) noexcept NO_THREAD_SAFETY_ANALYSIS {
+  for (auto &item : cache->ready) disk_free_job(item.second);
+  cache->ready.clear();
+  for (DiskJob **list : {&cache->jobsHead[kReadLane], &cache->jobsHead[kCommitLane], &cache->committed}) {
+    while (DiskJob *job = *list) {
+      *list = job->next;
+      disk_free_job(job);
+    }
+  }
+  cache->jobsTail[kReadLane] = cache->jobsTail[kCommitLane] = nullptr;
+}
+
 }  // namespace
 
 void diskcache_set_test_hooks(DiskCacheTestHooks hooks) {
@@ -67,7 +81,9 @@ void disk_destroy_entry(DiskEntry *entry) noexcept {
   release_entry_common(entry);
 }
 
-bool disk_cache_idle(const staticimagediskcache *cache) noexcept { return !cache || cache->downloads == 0; }
+bool disk_cache_idle(const staticimagediskcache *cache) noexcept {
+  return !cache || (cache->downloads == 0 && cache->lookupsOut.load(std::memory_order_acquire) == 0);
+}
 
 }  // namespace glinto::imagecache
 
@@ -128,6 +144,9 @@ GLINTO_API void staticimagediskcache_release(staticimagediskcache *cache) noexce
   cache->wakeup.notify_all();
   if (cache->cleaner.joinable()) cache->cleaner.join();
   if (cache->scanner.joinable()) cache->scanner.join();
+  // Finished downloads still being committed reach cache/ first.
+  cache->stop_worker();
+  cache->collect();
   if (cache->purge && cache->active) {
     // A finished scan is merged first, so that its files go too.
     cache->merge_scan();
@@ -136,6 +155,8 @@ GLINTO_API void staticimagediskcache_release(staticimagediskcache *cache) noexce
     cache->write_size_file();
   }
   free_unmerged_scan(cache);
+  free_disk_work(cache);
+  Ndigest_release(cache->digest);
   // Downloads in progress are abandoned: their partial files stay in tmp, which the next
   // start-up sets aside.
   cache->index.release();

@@ -3,6 +3,7 @@
 #include <glinto/support/memory.h>
 
 #include <cerrno>
+#include <cstring>
 #include <memory>
 #include <new>
 
@@ -43,6 +44,7 @@ void begin_download(staticimagediskcache *cache, const char *name, httprequest *
   entry->key = Nmem_strdup(name);
   entry->node.stamp = stamp_now();
   entry->hints = hints;
+  entry->serial = ++cache->serials;
   if (!entry->key || !cache->index.begin_download(entry, request) || !cache->index.insert(entry)) {
     disk_destroy_entry(owned.release());
     return;
@@ -76,11 +78,65 @@ void append(staticimagediskcache *cache, DiskEntry *entry, const char *bytes, in
   cache->index.add_stored(static_cast<uint32_t>(length));
 }
 
+// Each waiter of a download that is being committed reads the image once the commit
+// (queued before it) has put it in place; its hit was counted when it joined.
+void read_after_commit(staticimagediskcache *cache, DiskEntry *entry) noexcept {
+  while (auto *waiter = static_cast<cachewaiter *>(Nqueue_pop(entry->waiters))) {
+    std::unique_ptr<DiskJob> job(new (std::nothrow) DiskJob);
+    bool handed = false;
+    if (job) {
+      try {
+        job->url = httprequest_geturl(waiter->request);
+        std::memcpy(job->name, entry->key, kNameSize);
+        job->serial = entry->serial;
+        job->expected = entry->size;
+        job->request = waiter->request;
+        job->done = waiter->done;
+        job->context = waiter->context;
+        job->counted = true;
+        handed = cache->hand_over(job.get());
+      } catch (...) {
+      }
+    }
+    if (handed)
+      (void)job.release();
+    else if (waiter->done)
+      waiter->done(waiter->request, 1, waiter->context);  // looked up again later
+    cachewaiter_release(waiter);
+  }
+}
+
+// The disk thread makes the download durable and renames it; false when it cannot take it.
+bool commit_later(staticimagediskcache *cache, DiskEntry *entry, int fd) noexcept {
+  if (!cache->threaded()) return false;
+  std::unique_ptr<DiskJob> job(new (std::nothrow) DiskJob);
+  if (!job) return false;
+  job->kind = DiskJob::kCommit;
+  std::memcpy(job->name, entry->key, kNameSize);
+  job->serial = entry->serial;
+  job->expected = entry->size;
+  job->fd = fd;
+  if (!cache->hand_over(job.get())) {
+    job->fd = -1;
+    return false;
+  }
+  (void)job.release();
+  if (cache->downloads > 0) cache->downloads--;
+  entry->committing = true;
+  entry->downloader = nullptr;
+  read_after_commit(cache, entry);
+  return true;
+}
+
 void complete(staticimagediskcache *cache, DiskEntry *entry, httprequest *request) noexcept {
   int fd = entry->fd;
   entry->fd = -1;
   // No bytes, no image: an empty body is not stored.
-  if (fd < 0 || ::close(fd) != 0) return cache->fail_download(entry);
+  if (fd < 0) return cache->fail_download(entry);
+  if (commit_later(cache, entry, fd)) return;
+  // Without the disk thread, the same steps here.
+  bool sealed = disk_seal(fd, entry->size);
+  if (::close(fd) != 0 || !sealed) return cache->fail_download(entry);
   if (::rename(cache->tmp_path(entry->key), cache->cache_path(entry->key)) != 0) return cache->fail_download(entry);
   entry->tmpFile = false;
   // Only waiters need the bytes: the downloading request holds its own body.
@@ -103,10 +159,12 @@ void disk_notify(cacher *self, httprequest *request, int32_t event, const char *
   if (!request || !cache) return;
   if (cache->next && cache->next->notify) cache->next->notify(cache->next, request, event, bytes, length);
   cache->prepare();
+  // A cancelled request that the disk thread answered never comes back for the answer.
+  if (event == CACHER_EVENT_CANCELLED) disk_free_job(cache->take_ready(request));
   const char *url = httprequest_geturl(request);
   char name[kNameSize];
   if (!cache->active || httprequest_getMethod(request) != HTTPREQUEST_METHOD_GET ||
-      (httprequest_getcachehints(request) & CACHEHINT_NO_STORE) || !url || !disk_name(url, name))
+      (httprequest_getcachehints(request) & CACHEHINT_NO_STORE) || !url || !cache->name_of(url, name))
     return;
 
   auto *entry = static_cast<DiskEntry *>(cache->index.find(name));

@@ -9,6 +9,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "imagecache/disk_cache.h"
 
@@ -42,9 +43,14 @@ void disk_run_scanner(staticimagediskcache *cache) noexcept {
       break;
     }
     struct stat st;
-    if (::fstatat(::dirfd(dir), item->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
-        st.st_size >= kDiskFileLimit)
+    if (::fstatat(::dirfd(dir), item->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
+      // Nothing the cache stored: out of the way of the download that may want the name.
+      char path[PATH_MAX];
+      (void)cache->set_aside(staticimagediskcache::join(path, cache->cacheDir, item->d_name));
       continue;
+    }
+    if (st.st_size >= kDiskFileLimit) continue;
     std::unique_ptr<DiskEntry> entry(new (std::nothrow) DiskEntry);
     if (!entry || !(entry->key = Nmem_strdup(item->d_name))) {
       disk_destroy_entry(entry.release());
@@ -112,6 +118,7 @@ void staticimagediskcache::merge_scan() noexcept {
         disk_destroy_entry(entry);
         continue;
       }
+      entry->serial = ++serials;
       cacheorderedlist_insertlru(targets[i], node);
       index.stats.word[IMAGECACHE_STAT_STORED]++;
       index.add_stored(entry->size);

@@ -28,10 +28,14 @@ uint32_t staticimagediskcache::read_size_file() const noexcept {
 }
 
 void staticimagediskcache::write_size_file() noexcept {
+  if (write_size(index.size())) sizeWritten = index.size();
+}
+
+bool staticimagediskcache::write_size(uint32_t size) noexcept {
   char digits[16];
-  int length = std::snprintf(digits, sizeof digits, "%u", index.size());
+  int length = std::snprintf(digits, sizeof digits, "%u", size);
   int fd = ::open(tmpSizePath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return;
+  if (fd < 0) return false;
   int done = 0;
   while (done < length) {
     ssize_t wrote = ::write(fd, digits + done, static_cast<size_t>(length - done));
@@ -40,10 +44,20 @@ void staticimagediskcache::write_size_file() noexcept {
     done += static_cast<int>(wrote);
   }
   // A size file that cannot be written leaves the previous one in place.
-  if (::close(fd) == 0 && done == length && ::rename(tmpSizePath.c_str(), sizePath.c_str()) == 0)
-    sizeWritten = index.size();
+  return ::close(fd) == 0 && done == length && ::rename(tmpSizePath.c_str(), sizePath.c_str()) == 0;
 }
 
 void staticimagediskcache::write_size_file_if_changed() noexcept {
-  if (sizeWritten != index.size()) write_size_file();
+  if (sizeWritten == index.size()) return;
+  if (!threaded()) return write_size_file();
+  // The commit thread writes it: file creation and renames wait on the file system's
+  // journal while another file is synced, and this thread must not.
+  glinto::MutexLock lock(mutex, glinto::defer_lock);
+  if (!lock.acquire()) return;
+  sizeToWrite = index.size();
+  sizeWritten = index.size();
+  if (!working[glinto::imagecache::kCommitLane]) {
+    working[glinto::imagecache::kCommitLane] = true;
+    work[glinto::imagecache::kCommitLane].notify_one();
+  }
 }

@@ -27,7 +27,7 @@ int32_t expected_entries(uint32_t limit) noexcept {
 }
 
 bool memory_cache_idle(const staticimagecache *cache) noexcept {
-  return !cache || (cache->downloads == 0 && cache->promotions == 0);
+  return !cache || (cache->downloads == 0 && cache->promotions.load(std::memory_order_acquire) == 0);
 }
 
 }  // namespace glinto::imagecache

@@ -4,6 +4,8 @@
 #include <glinto/support/memory.h>
 #include <glinto/imagecache/memorycache.h>
 
+#include <atomic>
+
 #include "imagecache/cache_index.h"
 
 namespace glinto::imagecache {
@@ -35,6 +37,8 @@ struct staticimagecache {
   glinto::imagecache::CacheIndex index;
   cacher *next = nullptr;
   uint32_t downloads = 0;   // entries downloading
-  uint32_t promotions = 0;  // lookups handed to next, not answered yet
+  // Lookups handed to next, not answered yet. The next level may answer from a thread of
+  // its own (with retry), so the count is atomic.
+  std::atomic<uint32_t> promotions{0};
 };
 static_assert(std::is_standard_layout_v<staticimagecache>, "the record is reached from its cacher by a cast");

@@ -123,7 +123,7 @@ void memory_lookup(cacher *self, httprequest *request, cacher_done_fn done, void
   cacher *next = cache->next;
   if (next && next->lookup) {
     if (cachepromotioncallback *record = cachepromotioncallback_create(cache, done, context)) {
-      cache->promotions++;
+      cache->promotions.fetch_add(1, std::memory_order_relaxed);
       next->lookup(next, request, memory_promote, record);
       return;
     }
@@ -135,7 +135,17 @@ void memory_promote(httprequest *request, int32_t retry, void *context) noexcept
   auto *record = static_cast<cachepromotioncallback *>(context);
   if (!record) return;
   staticimagecache *cache = record->cache;
-  cache->promotions--;
+  cacher_done_fn done = record->done;
+  void *doneContext = record->context;
+  if (retry != 0) {
+    // Possibly on the next level's own thread: the index is left alone, and the count is
+    // the last thing touched, so that the cache may go as soon as it reads 0.
+    cachepromotioncallback_release(record);
+    cache->promotions.fetch_sub(1, std::memory_order_release);
+    if (done) done(request, retry, doneContext);
+    return;
+  }
+  cache->promotions.fetch_sub(1, std::memory_order_release);
   const char *url = request ? httprequest_geturl(request) : nullptr;
   if (retry == 0 && request && httprequest_fromcache(request) && url &&
       !(httprequest_getcachehints(request) & CACHEHINT_NO_STORE) && !cache->index.find(url)) {
@@ -151,8 +161,6 @@ void memory_promote(httprequest *request, int32_t retry, void *context) noexcept
       }
     }
   }
-  cacher_done_fn done = record->done;
-  void *doneContext = record->context;
   cachepromotioncallback_release(record);
   if (done) done(request, retry, doneContext);
 }

@@ -2,6 +2,7 @@
 #include <glinto/model/activity.h>
 
 #include <cstring>
+#include <utility>
 
 #include "json/members.h"
 #include "model/model.h"
@@ -33,14 +34,16 @@ struct Subject {
   }
 };
 
-glintoNotification *make(const char *type, const Subject &subject, GlintoEventList *events) noexcept {
+// Takes the events over: they go into the notification, or with the holder when no
+// notification can be made.
+glintoNotification *make(const char *type, const Subject &subject, List events) noexcept {
   glintoNotification *n = glintoNotification_create(type);
   if (!n) return nullptr;
   glintoNotification_setPhoto(n, subject.photo.get());
   glintoNotification_setPhotoSet(n, subject.photoset.get());
   glintoNotification_setPerson(n, subject.person.get());
   glintoNotification_setGroup(n, subject.group.get());
-  glintoNotification_setEvents(n, events);
+  glintoNotification_setEvents(n, events.release());
   return n;
 }
 
@@ -63,10 +66,10 @@ void add_item(GlintoNotificationList *list, const json_t *item) noexcept {
       glintoEvent *event = GlintoEventList_get(events.get(), i);
       List one(GlintoEventList_create());
       if (!one || GlintoEventList_append(one.get(), event) != 0) continue;
-      GlintoNotificationList_append(list, make(type, subject, one.release()));
+      GlintoNotificationList_append(list, make(type, subject, std::move(one)));
     }
   } else {
-    GlintoNotificationList_append(list, make(type, subject, events.release()));
+    GlintoNotificationList_append(list, make(type, subject, std::move(events)));
   }
 }
 

@@ -3,19 +3,22 @@
 #include <glinto/glinto.h>
 
 #include <ftw.h>
+#include <stdatomic.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "check.h"
 
 static const char *url = "https://images.example/1/2/3_abc.jpg";
 
+/* Written by whichever thread answers. */
 struct answer {
-  int calls;
-  int32_t retry;
+  atomic_int calls;
+  atomic_int retry;
 };
 
 static void done(httprequest *request, int32_t retry, void *context) {
@@ -38,11 +41,18 @@ static int remove_one(const char *path, const struct stat *st, int flag, struct 
   return remove(path);
 }
 
-/* A lookup of url through the cache's cacher; the request's status afterwards. */
+/* A lookup of url through the cache's cacher, as a pool makes it: the cache may answer
+ * later from a thread of its own, with retry once it has read the file, and is then asked
+ * again. The request's status afterwards. */
 static int32_t look_up(staticimagediskcache *cache, struct answer *answer, char *body, size_t size) {
   httprequest *request = httprequest_create(url);
   cacher *self = staticimagediskcache_cacher(cache);
-  self->lookup(self, request, done, answer);
+  for (int attempt = 0; attempt < 3; attempt++) {
+    answer->calls = 0;
+    self->lookup(self, request, done, answer);
+    for (int i = 0; i < 10000 && answer->calls == 0; i++) nanosleep(&(struct timespec){0, 1000000}, NULL);
+    if (answer->retry == 0) break;
+  }
   int32_t status = httprequest_status(request), length = 0;
   const char *content = httprequest_getcontent(request, &length);
   if (body && size) snprintf(body, size, "%.*s", content ? (int)length : 0, content ? content : "");

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "client/client_fixture.h"
+#include "common/wait.h"
 #include "support/owned.h"
 
 namespace glinto::test {
@@ -317,9 +318,13 @@ TEST_P(PhotoDownload, DiskCacheServesANewEnvironment) {
   ASSERT_NE(glintoEnv_getPhotoDiskCache(env()), nullptr);
   const Fetched first = get(photo(1), 500);
   ASSERT_EQ(first.code, 200);
-  size_t files = 0;
-  for (const auto &f : std::filesystem::directory_iterator(dir.file("cache"))) files += f.is_regular_file() ? 1 : 0;
-  EXPECT_EQ(files, 1u);
+  // The disk cache's own thread syncs the image and then moves it into cache/.
+  auto files = [&] {
+    size_t n = 0;
+    for (const auto &f : std::filesystem::directory_iterator(dir.file("cache"))) n += f.is_regular_file() ? 1 : 0;
+    return n;
+  };
+  EXPECT_TRUE(glinto::test::wait_until([&] { return files() == 1; }, std::chrono::seconds(20))) << files();
 
   // Without a path: a memory cache alone.
   ASSERT_EQ(glintoEnv_enablePhotoCache(env(), 1 << 20, -1, 0, nullptr), 0);

@@ -4,6 +4,8 @@
 
 #include <glinto/http/settings.h>
 
+#include <sys/xattr.h>
+
 #include <algorithm>
 #include <memory>
 
@@ -43,6 +45,9 @@ TEST_F(DiskCacheDownload, StoresFilesWithModesAndSizeThenServesThem) {
   EXPECT_EQ(read_file(file1), evictFirst.body);
   EXPECT_EQ(mode_of(file0), 0600);
   EXPECT_EQ(mode_of(file1), 0610) << "the group-execute bit carries hint 1";
+  char recorded[16] = {};
+  EXPECT_GT(::getxattr(file0.c_str(), imagecache::kLengthAttribute, recorded, sizeof recorded - 1), 0);
+  EXPECT_EQ(recorded, std::to_string(plain.body.size())) << "the stored length goes with the file";
   EXPECT_TRUE(list_dir(dir_.file("tmp")).empty());
   size_t total = plain.body.size() + evictFirst.body.size();
   EXPECT_EQ(dir_.read("size"), std::to_string(total));

@@ -48,7 +48,8 @@ TEST_F(DiskCacheEvents, QueuedDownloadsHoldNoDescriptorUntilTheirBytesCome) {
   std::thread([] {}).join();
   const std::vector<pid_t> threads = thread_ids();
   notify(request("http://images.example/warm-up"), CACHER_EVENT_NETWORK);  // start-up, threads
-  ASSERT_TRUE(wait_until([&] { return new_threads(threads).empty(); }, std::chrono::seconds(20)))
+  // The scanner and the cleaner end; the disk threads stay with the cache.
+  ASSERT_TRUE(wait_until([&] { return new_threads(threads).size() == imagecache::kLanes; }, std::chrono::seconds(20)))
       << "the background threads never finished with their empty directories";
   const size_t before = open_descriptors();
   for (int i = 0; i < 200; i++) notify(request("http://images.example/" + std::to_string(i)), CACHER_EVENT_NETWORK);

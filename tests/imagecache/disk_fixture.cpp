@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -42,6 +43,18 @@ int32_t on_done(httprequest *request) {
   if (body) pending->result->body.assign(body, static_cast<size_t>(length));
   ++*pending->completed;
   return 0;
+}
+
+// Written by whichever thread answers.
+struct Answer {
+  std::atomic<int> calls{0};
+  std::atomic<int32_t> retry{-1};
+};
+
+void record_answer(httprequest * /*request*/, int32_t retry, void *context) {
+  auto *answer = static_cast<Answer *>(context);
+  answer->retry = retry;
+  answer->calls++;
 }
 
 std::map<std::string, ChildRole> &roles() {
@@ -129,7 +142,7 @@ bool arm_image_fault(const PhotoService &service, const std::string &url, const 
   return spec && service.arm_fault(spec.get());
 }
 
-PhotoPool::PhotoPool(cacher *cacher) : pool_(httppool_create()) { httppool_setcacher(pool_, cacher); }
+PhotoPool::PhotoPool(cacher *cacher) : pool_(httppool_create()), cacher_(cacher) { httppool_setcacher(pool_, cacher); }
 
 PhotoPool::~PhotoPool() { httppool_release(pool_); }
 
@@ -148,7 +161,26 @@ std::vector<Result> PhotoPool::get(const std::vector<std::string> &urls, int32_t
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (completed < urls.size() && std::chrono::steady_clock::now() < deadline) httppool_step(pool_, -1);
   EXPECT_EQ(completed, urls.size()) << "requests still running after 60 s";
+  // What the tests look at on disk next is in place: the disk thread commits downloads
+  // after their requests have completed.
+  if (cacher_ && cacher_->lookup == imagecache::disk_lookup)
+    imagecache::disk_settle(reinterpret_cast<imagecache::DiskCacher *>(cacher_)->cache);
   return results;
+}
+
+Lookup look_up(staticimagediskcache *cache, const char *url, int32_t *status) {
+  Lookup lookup;
+  httprequest *request = httprequest_create(url);
+  cacher *self = staticimagediskcache_cacher(cache);
+  for (int attempt = 0; attempt < 3 && lookup.retry != 0; attempt++) {
+    Answer answer;
+    self->lookup(self, request, record_answer, &answer);
+    if (!wait_until([&] { return answer.calls > 0; }, std::chrono::seconds(10))) break;
+    lookup = {answer.calls.load(), answer.retry.load()};
+  }
+  if (status) *status = httprequest_status(request);
+  httprequest_release(request);
+  return lookup;
 }
 
 std::string sha1(const std::string &bytes) {

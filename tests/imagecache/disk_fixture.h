@@ -55,6 +55,7 @@ class PhotoPool {
 
  private:
   httppool *pool_;
+  cacher *cacher_;
 };
 
 // Hex SHA-1 of bytes.
@@ -69,6 +70,15 @@ std::vector<std::string> list_dir(const std::string &path);
 int mode_of(const std::string &path);
 
 using DiskCachePtr = glinto::Owned<&staticimagediskcache_release>;
+
+// One lookup straight through the cacher, as the pool makes it: a file is read on the
+// cache's own thread, which answers with retry, and the lookup is then made again. The
+// final answer (calls 0 when none came within 10 s); the request's status goes to *status.
+struct Lookup {
+  int calls = 0;
+  int32_t retry = -1;
+};
+Lookup look_up(staticimagediskcache *cache, const char *url, int32_t *status = nullptr);
 
 // Every disk cache of the process sees a file system with plenty of room; with backoff its
 // background threads also wait that long before each directory entry. Undone by

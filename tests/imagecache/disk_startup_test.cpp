@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
 #include <chrono>
 #include <optional>
 #include <thread>
@@ -30,28 +31,6 @@ struct FreeSpace {
   }
   ~FreeSpace() { imagecache::diskcache_clear_test_hooks(); }
 };
-
-struct Lookup {
-  int calls = 0;
-  int32_t retry = -1;
-};
-
-void record(httprequest * /*request*/, int32_t retry, void *context) {
-  auto *lookup = static_cast<Lookup *>(context);
-  lookup->calls++;
-  lookup->retry = retry;
-}
-
-// One lookup straight through the cacher, as the pool makes it; the request is released.
-Lookup look_up(staticimagediskcache *cache, const char *url, int32_t *status = nullptr) {
-  Lookup lookup;
-  httprequest *request = httprequest_create(url);
-  cacher *self = staticimagediskcache_cacher(cache);
-  self->lookup(self, request, record, &lookup);
-  if (status) *status = httprequest_status(request);
-  httprequest_release(request);
-  return lookup;
-}
 
 bool is_private_directory(const std::string &path) {
   struct stat st;

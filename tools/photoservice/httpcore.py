@@ -144,7 +144,7 @@ class Handler(BaseHTTPRequestHandler):
         inline = faults.parse(self.headers.get("X-Test-Fault") or _last(query_pairs, "_fault"))
         api_method = _last(query_pairs, "method")
         pre = inline if inline and inline.kind == "stall_upload" else \
-            app.faults.take(self.server.name, self.command, route, api_method, True)
+            app.faults.take(self.server.name, self.command, route, api_method, True, self.headers)
         try:
             body = self._read_body(pre)
             req = Request(self.server.name, self.server.scheme, self.command, path, query, self.headers, body)
@@ -154,7 +154,8 @@ class Handler(BaseHTTPRequestHandler):
         if inline is None:
             inline = faults.parse(req.param("_fault"))
         fault = inline if inline and inline.kind != "stall_upload" else \
-            app.faults.take(self.server.name, self.command, req.route, req.param("method"), False)
+            app.faults.take(self.server.name, self.command, req.route, req.param("method"), False,
+                            self.headers)
 
         if fault and fault.kind in ("reset", "close"):
             self._log(req, None, fault)

@@ -1,5 +1,6 @@
-// A resumable upload: the start request, then the file in ranges, one request each; a
-// range that fails on the way (no answer, or a server error) is sent again a few times.
+// A resumable upload through the library's driver: the start, then the file in ranges, a few
+// at a time; a range that fails on the way (no answer, or a server error) is sent again a
+// few times after a growing pause.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +15,8 @@ struct ResumableUpload {
   std::string path, name, title, tags, user_id;
   int32_t privacy = 0;
   int64_t size = 0;
-  int64_t range_size = 1 << 20;
+  int32_t range_size = 1 << 20;
+  int32_t in_flight = 2;
   int attempts = 4;  // per range, the first included
 };
 

@@ -91,7 +91,7 @@ pid_t GlintoUser::spawn(const std::vector<std::string> &args, const std::string 
   return spawn_program(argv, input);
 }
 
-pid_t GlintoUser::spawn_program(const std::vector<std::string> &argv, const std::string &input) const {
+pid_t GlintoUser::spawn_program(std::vector<std::string> argv, const std::string &input) const {
   int n = ++runs_;
   std::string in = home_.file("run" + std::to_string(n) + ".in");
   write_file(in, input);

@@ -56,7 +56,7 @@ class GlintoUser {
 
  private:
   pid_t spawn(const std::vector<std::string> &args, const std::string &input) const;
-  pid_t spawn_program(const std::vector<std::string> &argv, const std::string &input) const;
+  pid_t spawn_program(std::vector<std::string> argv, const std::string &input) const;
   std::map<std::string, std::string> env_;
   TempDir home_{"glinto-cli"};
   mutable int runs_ = 0;

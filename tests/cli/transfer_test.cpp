@@ -36,8 +36,9 @@ std::string library_checksum(const std::string &path) {
 TEST_F(CliTransfer, DownloadFromTheNetworkThenTheDiskCache) {
   Result first = user.run({"download", "5038", "--size", "500", "-o", "bridge.jpg"});
   ASSERT_EQ(first.status, 0) << first.err;
-  EXPECT_NE(first.out.find("saved bridge.jpg ("), std::string::npos) << first.out;
-  EXPECT_NE(first.out.find(") from the network in "), std::string::npos) << first.out;
+  EXPECT_NE(first.err.find("saved bridge.jpg ("), std::string::npos) << first.err;
+  EXPECT_NE(first.err.find(") from the network in "), std::string::npos) << first.err;
+  EXPECT_EQ(first.out, "") << "status lines go to standard error";
   std::string image = read_file(user.file("bridge.jpg"));
   ASSERT_GT(image.size(), 1000u);
   EXPECT_EQ(image.substr(0, 2), "\xFF\xD8");
@@ -47,7 +48,7 @@ TEST_F(CliTransfer, DownloadFromTheNetworkThenTheDiskCache) {
   int64_t since = service.last_seq();
   Result second = user.run({"download", "5038", "--size", "500", "-o", "again.jpg"});
   ASSERT_EQ(second.status, 0) << second.err;
-  EXPECT_NE(second.out.find("from the disk cache"), std::string::npos) << second.out;
+  EXPECT_NE(second.err.find("from the disk cache"), std::string::npos) << second.err;
   EXPECT_EQ(read_file(user.file("again.jpg")), image);
   EXPECT_EQ(logged(since, "/6/"), 0u) << "a cached image must not be fetched again";
 
@@ -59,15 +60,15 @@ TEST_F(CliTransfer, DownloadFromTheNetworkThenTheDiskCache) {
   // Named after the image's address by default; a cache directory of one's own.
   Result named = user.run({"download", "5038", "--size", "500", "--cache", user.file("mycache")});
   ASSERT_EQ(named.status, 0) << named.err;
-  EXPECT_NE(named.out.find("saved 5038_"), std::string::npos) << named.out;
+  EXPECT_NE(named.err.find("saved 5038_"), std::string::npos) << named.err;
   EXPECT_EQ(stat(user.file("mycache/cache").c_str(), &st), 0);
 
   // Within one run the same image comes from memory the second time.
   Result twice = user.run({"download", "5002", "5002", "--size", "640"});
   ASSERT_EQ(twice.status, 0) << twice.err;
-  size_t network = twice.out.find("from the network");
-  ASSERT_NE(network, std::string::npos) << twice.out;
-  EXPECT_NE(twice.out.find("from the memory cache", network), std::string::npos) << twice.out;
+  size_t network = twice.err.find("from the network");
+  ASSERT_NE(network, std::string::npos) << twice.err;
+  EXPECT_NE(twice.err.find("from the memory cache", network), std::string::npos) << twice.err;
   EXPECT_EQ(user.run({"download", "5002", "5038", "-o", "x.jpg"}).status, 2);
 
   Result missing = user.run({"download", "99999"});
@@ -96,8 +97,8 @@ TEST_F(CliTransfer, UploadChecksForADuplicateFirst) {
   Result first =
       user.run({"upload", "harbour.jpg", "--title", "Harbour at dusk", "--tags", "harbour dusk", "--public"});
   ASSERT_EQ(first.status, 0) << first.err;
-  EXPECT_NE(first.out.find("checksum: " + sum + " (not on the service yet)"), std::string::npos) << first.out;
-  EXPECT_NE(first.out.find("upload harbour.jpg: 100%"), std::string::npos) << first.out;
+  EXPECT_NE(first.err.find("checksum: " + sum + " (not on the service yet)"), std::string::npos) << first.err;
+  EXPECT_NE(first.err.find("upload harbour.jpg: 100%"), std::string::npos) << first.err;
   size_t at = first.out.find("uploaded harbour.jpg as photo ");
   ASSERT_NE(at, std::string::npos) << first.out;
   std::string id = first.out.substr(at + 30, first.out.find(' ', at + 30) - at - 30);
@@ -127,7 +128,7 @@ TEST_F(CliTransfer, AsyncUploadWaitsForItsTicket) {
   ASSERT_TRUE(make_jpeg(user.file("ticket.jpg"), 320, 240, 12));
   Result r = user.run({"upload", "ticket.jpg", "--async", "--friends", "--family"});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.out.find("the service queued it as ticket "), std::string::npos) << r.out;
+  EXPECT_NE(r.err.find("the service queued it as ticket "), std::string::npos) << r.err;
   EXPECT_NE(r.out.find("as photo "), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("(private, friends, family)"), std::string::npos) << r.out;
 }
@@ -145,19 +146,17 @@ TEST_F(CliTransfer, ResumableUploadResendsAFailedRange) {
   Result clean = user.run({"upload", "panorama.jpg", "--resumable", "--range-size", "16384", "--title", "Wide"});
   ASSERT_EQ(clean.status, 0) << clean.err;
   EXPECT_EQ(static_cast<int64_t>(logged(since, "/services/resumable/upload/transfer")), ranges);
-  EXPECT_NE(clean.out.find("range " + std::to_string(ranges) + " of " + std::to_string(ranges) + ": bytes "),
+  EXPECT_NE(clean.err.find("range " + std::to_string(ranges) + " of " + std::to_string(ranges) + " acknowledged"),
             std::string::npos)
-      << clean.out;
+      << clean.err;
 
   ASSERT_TRUE(make_jpeg(user.file("second.jpg"), 3000, 1200, 14));
   ASSERT_TRUE(service.arm_fault(fault.get()));
   since = service.last_seq();
   Result r = user.run({"upload", "second.jpg", "--resumable", "--range-size", "16384"});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.out.find("range 1 of " + std::to_string(ranges) + " (bytes 0-16383) failed: network failure"),
-            std::string::npos)
-      << r.out;
-  EXPECT_NE(r.out.find("sending it again (attempt 2 of 4)"), std::string::npos) << r.out;
+  EXPECT_NE(r.err.find("a request of the upload failed (network failure"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("sending it again (retry 1 of at most 3 per request)"), std::string::npos) << r.err;
   size_t at = r.out.find("uploaded second.jpg as photo ");
   ASSERT_NE(at, std::string::npos) << r.out;
   std::string id = r.out.substr(at + 29, r.out.find(' ', at + 29) - at - 29);

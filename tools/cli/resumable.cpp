@@ -13,9 +13,16 @@ struct Run {
   bool done = false;
   int32_t result = -1;
   Progress *progress = nullptr;
+  int64_t ranges = 0, acknowledged = 0;
 
-  static void on_progress(glintoResumableUpload *, int64_t sent, int64_t, int64_t, void *data) {
-    static_cast<Run *>(data)->progress->update(sent);
+  static void on_progress(glintoResumableUpload *, int64_t sent, int64_t, int64_t total, void *data) {
+    auto *run = static_cast<Run *>(data);
+    run->progress->update(sent);
+    ++run->acknowledged;
+    // Without a bar (a log, a pipe), one line per range the service took.
+    if (!run->progress->terminal())
+      note("range " + std::to_string(run->acknowledged) + " of " + std::to_string(run->ranges) + " acknowledged (" +
+           std::to_string(sent) + " of " + std::to_string(total) + " bytes)");
   }
   static void on_done(glintoResumableUpload *, int32_t result, void *data) {
     auto *run = static_cast<Run *>(data);
@@ -42,6 +49,8 @@ std::string send_resumable(Context &ctx, const ResumableUpload &u, Progress &pro
   auto opt = [](const std::string &s) { return s.empty() ? nullptr : s.c_str(); };
   Run run;
   run.progress = &progress;
+  run.ranges = (u.size + u.range_size - 1) / u.range_size;
+  progress.quiet_lines();
   if (glintoResumableUpload_setMetadata(upload.get(), opt(u.user_id), opt(u.name), opt(u.title), opt(u.tags), 0, 0, 0,
                                         u.privacy) != 0 ||
       glintoResumableUpload_setRanges(upload.get(), u.range_size, u.in_flight) != 0 ||
@@ -58,10 +67,12 @@ std::string send_resumable(Context &ctx, const ResumableUpload &u, Progress &pro
       retries_seen = retries;
       progress.interrupt();
       int32_t code = glintoResumableUpload_getHttpCode(upload.get());
+      std::string error = session.last_transfer_error();
       std::string why = glintoResumableUpload_getRequestStatus(upload.get()) == HTTPREQUEST_STATUS_SUCCEEDED
                             ? "the service answered HTTP " + std::to_string(code)
-                            : std::string("no answer");
-      note("a request of the upload failed (" + why + "); sending it again (retry " + std::to_string(retries) + ")");
+                            : "network failure: " + (error.empty() ? std::string("no answer") : error);
+      note("a request of the upload failed (" + clean(why) + "); sending it again (retry " + std::to_string(retries) +
+           " of at most " + std::to_string(u.attempts - 1) + " per request)");
     }
     return run.done;
   });

@@ -72,7 +72,7 @@ std::string find_duplicate(Context &ctx, const TokenRecord &token, const std::st
       [&](glintoEnv *env, Pending *pending) {
         return glintoUploadCheckDuplicate(env, token.nsid.c_str(), checksum.c_str(), Pending::complete, pending);
       },
-      &o);
+      &o, false);
   *duplicate = glintoGetUploadCheckDuplicateResult(o.json.get()) == 1;
   if (!*duplicate) return {};
   const json_t *first = json_array_get(json_object_get(json_object_get(o.json.get(), "photo_hashes"), "photo_hash"), 0);
@@ -90,7 +90,7 @@ std::string wait_for_ticket(Context &ctx, const std::string &ticket) {
         [&](glintoEnv *env, Pending *pending) {
           return glintoGetUploadTickets(env, ticket.c_str(), Pending::complete, pending);
         },
-        &o);
+        &o, false);
     Owned<&glintoUploadTicketList_release> list(glintoParseUploadTicketList(o.json.get()));
     const glintoUploadTicket *t = list ? glintoUploadTicketList_get(list.get(), 0) : nullptr;
     if (!t || glintoUploadTicket_getInvalid(t) == 1) fail_service("the service does not know ticket " + ticket);

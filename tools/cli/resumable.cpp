@@ -80,6 +80,11 @@ std::string send_resumable(Context &ctx, const ResumableUpload &u, Progress &pro
     case GLINTO_RESUMABLE_DONE: {
       const char *photo = glintoResumableUpload_getPhotoId(upload.get());
       if (!photo || !*photo) fail_service("the service finished the upload without naming the photo");
+      // The reply that completes the upload may overtake a range's own: the service holds
+      // them all now.
+      if (!progress.terminal() && run.acknowledged < run.ranges)
+        note("range " + std::to_string(run.ranges) + " of " + std::to_string(run.ranges) + " acknowledged (" +
+             std::to_string(u.size) + " of " + std::to_string(u.size) + " bytes)");
       return photo;
     }
     case GLINTO_RESUMABLE_CANCELLED:

@@ -305,6 +305,14 @@ class Listener(ThreadingHTTPServer):
         self.ssl_context = ssl_context
         super().__init__((host, port), Handler)
 
+    def get_request(self):
+        sock, address = super().get_request()
+        # A reply leaves as several writes (status and headers, then the body; TLS records
+        # on top): under Nagle's algorithm each later one waits for the ACK of the first,
+        # which the client delays by some 40 ms.
+        sock.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+        return sock, address
+
     def finish_request(self, request, client_address):
         if self.ssl_context is None:
             return super().finish_request(request, client_address)

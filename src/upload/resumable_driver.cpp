@@ -169,29 +169,29 @@ struct glintoResumableUpload : std::enable_shared_from_this<glintoResumableUploa
     return index == glinto::upload::kStartIndex ? start_request : ranges[static_cast<size_t>(index)];
   }
 
+  void take(int32_t index, Clock::time_point now, std::vector<Send> *out) REQUIRES(mutex) {
+    Range &r = range_at(index);
+    r.state = Range::State::sending;
+    ++r.attempts;
+    uint64_t token = ++next_token;
+    active[token] = Active{nullptr, now, false};
+    out->push_back({index, token});
+  }
+
+  static bool ready(const Range &r, Clock::time_point now) {
+    return r.state == Range::State::pending || (r.state == Range::State::waiting && r.due <= now);
+  }
+
   // Marks the ranges that may go now as being sent.
   std::vector<Send> pick(Clock::time_point now) REQUIRES(mutex) {
     std::vector<Send> out;
     if (ended || cancelling) return out;
-    auto take = [&](int32_t index) {
-      Range &r = range_at(index);
-      r.state = Range::State::sending;
-      ++r.attempts;
-      uint64_t token = ++next_token;
-      active[token] = Active{nullptr, now, false};
-      out.push_back({index, token});
-    };
     if (id.empty()) {
-      if (start_request.state == Range::State::pending ||
-          (start_request.state == Range::State::waiting && start_request.due <= now))
-        take(glinto::upload::kStartIndex);
+      if (ready(start_request, now)) take(glinto::upload::kStartIndex, now, &out);
       return out;
     }
-    for (size_t i = 0; i < ranges.size() && active.size() < static_cast<size_t>(in_flight); ++i) {
-      Range &r = ranges[i];
-      if (r.state == Range::State::pending || (r.state == Range::State::waiting && r.due <= now))
-        take(static_cast<int32_t>(i));
-    }
+    for (size_t i = 0; i < ranges.size() && active.size() < static_cast<size_t>(in_flight); ++i)
+      if (ready(ranges[i], now)) take(static_cast<int32_t>(i), now, &out);
     return out;
   }
 

@@ -231,9 +231,10 @@ TEST_F(ResumableDriverTest, RefusesBadFilesAndLateSettingsAndCancelsDuringAPause
   EXPECT_EQ(glintoResumableUpload_start(u.get(), Watch::done, &watch_), -1);
   EXPECT_EQ(glintoResumableUpload_setRanges(u.get(), kRange, 1), -1) << "after the start";
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (glintoResumableUpload_getRetries(u.get()) < 3 && std::chrono::steady_clock::now() < deadline)
+  const int32_t ranges = static_cast<int32_t>((kSize + kRange - 1) / kRange);
+  while (glintoResumableUpload_getRetries(u.get()) < ranges && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  ASSERT_EQ(glintoResumableUpload_getRetries(u.get()), 3) << "three ranges wait out their pause";
+  ASSERT_EQ(glintoResumableUpload_getRetries(u.get()), ranges) << "every range waits out its pause";
   EXPECT_EQ(glintoResumableUpload_cancel(u.get()), 0);
   EXPECT_EQ(watch_.wait(), GLINTO_RESUMABLE_CANCELLED);
   EXPECT_EQ(watch_.completions, 1);

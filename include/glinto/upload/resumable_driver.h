@@ -24,7 +24,7 @@
  * thread, or the caller of glintoEnv_step when the environment is not started), except
  * that an upload ended while none of its requests is in flight (cancelled during a pause,
  * or a range that could not be queued again) calls its completion on the thread that
- * ended it. Setters are for before the start; the getters may be called from the
+ * ended it. Release an upload before its environment. Setters are for before the start; the getters may be called from the
  * callbacks and after the completion. The completion runs exactly once after a
  * successful start. */
 #ifndef GLINTO_UPLOAD_RESUMABLE_DRIVER_H

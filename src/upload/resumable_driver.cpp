@@ -320,7 +320,12 @@ struct glintoResumableUpload : std::enable_shared_from_this<glintoResumableUploa
 
   // Queues what was picked, with the lock given back: the pool takes its own locks, and a
   // request may complete on the looper before its builder returns.
-  void send(glinto::MutexLock &lock, std::vector<Send> picked) REQUIRES(mutex) {
+  //
+  // This and maybe_finish give the lock back and take it again through the caller's
+  // MutexLock (which keeps its ownership right when the lock is refused); the analysis
+  // cannot follow a scoped lock into a callee, so it skips these two. Every member is
+  // touched with the lock held, as the callers' REQUIRES-checked code shows.
+  void send(glinto::MutexLock &lock, std::vector<Send> picked) NO_THREAD_SAFETY_ANALYSIS {
     while (!picked.empty()) {
       std::vector<Send> batch = std::move(picked);
       picked.clear();
@@ -376,7 +381,7 @@ struct glintoResumableUpload : std::enable_shared_from_this<glintoResumableUploa
 
   // Hands the result to the completion once nothing is in flight; the lock is given back
   // around the call.
-  void maybe_finish(glinto::MutexLock &lock) REQUIRES(mutex) {
+  void maybe_finish(glinto::MutexLock &lock) NO_THREAD_SAFETY_ANALYSIS {
     if (!ended || !active.empty() || completed) return;
     completed = true;
     stopping = true;

@@ -113,7 +113,6 @@ struct glintoResumableUpload : std::enable_shared_from_this<glintoResumableUploa
   // The run.
   bool started GUARDED_BY(mutex) = false;
   bool released GUARDED_BY(mutex) = false;
-  bool cancelling GUARDED_BY(mutex) = false;
   bool ended GUARDED_BY(mutex) = false;      // the result is known
   bool completed GUARDED_BY(mutex) = false;  // and was handed to the completion
   int32_t result GUARDED_BY(mutex) = GLINTO_RESUMABLE_DONE;
@@ -185,7 +184,7 @@ struct glintoResumableUpload : std::enable_shared_from_this<glintoResumableUploa
   // Marks the ranges that may go now as being sent.
   std::vector<Send> pick(Clock::time_point now) REQUIRES(mutex) {
     std::vector<Send> out;
-    if (ended || cancelling) return out;
+    if (ended) return out;
     if (id.empty()) {
       if (ready(start_request, now)) take(glinto::upload::kStartIndex, now, &out);
       return out;
@@ -259,7 +258,7 @@ struct glintoResumableUpload : std::enable_shared_from_this<glintoResumableUploa
     Verdict verdict = glinto::upload::judge(o);
     // Cancelled by our own deadline: a stall, sent again.
     if (verdict == Verdict::cancelled && timed_out) verdict = Verdict::retry;
-    if (cancelling || ended) {
+    if (ended) {
       r.state = Range::State::pending;
       return;
     }
@@ -360,14 +359,14 @@ struct glintoResumableUpload : std::enable_shared_from_this<glintoResumableUploa
           // Completed already when its token is gone.
           if (it != active.end()) {
             it->second.request = q.request;
-            if (ended || cancelling) httprequest_cancel(q.request);
+            if (ended) httprequest_cancel(q.request);
             wake.notify_all();  // a new deadline for the pause thread
           }
           continue;
         }
         if (it != active.end()) active.erase(it);
         Range &r = range_at(q.send.index);
-        if (ended || cancelling) {
+        if (ended) {
           r.state = Range::State::pending;
           continue;
         }
@@ -629,6 +628,7 @@ GLINTO_API int32_t glintoResumableUpload_start(glintoResumableUpload *u, glintoR
       u->ranges.push_back(r);
     }
     u->confirmed.store(from, std::memory_order_relaxed);
+    u->sent = from;  // what a restart continues from was acknowledged before it
     u->started = true;
     u->completion = completion;
     u->completion_data = userData;

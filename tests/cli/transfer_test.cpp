@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/glinto_runner.h"
+#include "common/servers.h"
 
 namespace glinto::test {
 namespace {
@@ -166,6 +167,51 @@ TEST_F(CliTransfer, ResumableUploadResendsAFailedRange) {
   EXPECT_EQ(static_cast<int64_t>(logged(since, "/services/resumable/upload/transfer")), ranges + 1);
   Result dup = user.run({"upload", "second.jpg"});
   EXPECT_NE(dup.out.find("already on the service as photo " + id), std::string::npos) << dup.out;
+}
+
+TEST_F(CliTransfer, AFailedResumableUploadContinuesWhereItStopped) {
+  ASSERT_TRUE(user.login(service));
+  ASSERT_TRUE(make_jpeg(user.file("long.jpg"), 3000, 1200, 15));
+  std::string bytes = read_file(user.file("long.jpg"));
+  const std::vector<std::string> command = {"upload", "long.jpg", "--resumable", "--range-size", "16384",
+                                            "--parallel", "1"};
+  // The fifth range is refused for now more often than it is sent again: the run gives up
+  // with the first four confirmed (the later ranges, taken out of order, go again).
+  JsonPtr fault(json_pack("{s:s, s:s, s:i, s:i, s:s}", "kind", "status", "path", "/services/resumable/upload/transfer",
+                          "status", 503, "count", 4, "header", "Content-Range: 65536-"));
+  ASSERT_TRUE(service.arm_fault(fault.get()));
+  Result failed = user.run(command);
+  EXPECT_EQ(failed.status, 1) << failed.err;
+  EXPECT_NE(failed.err.find("the same command continues this upload from byte 65536"), std::string::npos)
+      << failed.err;
+
+  int64_t since = service.last_seq();
+  Result resumed = user.run(command);
+  ASSERT_EQ(resumed.status, 0) << resumed.err;
+  EXPECT_NE(resumed.err.find("continuing upload "), std::string::npos) << resumed.err;
+  EXPECT_EQ(logged(since, "/services/resumable/upload/start"), 0u) << "the same upload, not a new one";
+  JsonPtr ranges = service.requests(since, "/services/resumable/upload/transfer");
+  size_t i;
+  json_t *entry, *pair;
+  json_array_foreach(ranges.get(), i, entry) {
+    size_t j;
+    json_array_foreach(json_object_get(entry, "headers"), j, pair) {
+      if (std::string(json_string_value(json_array_get(pair, 0))) == "Content-Range") {
+        EXPECT_GE(std::stoll(json_string_value(json_array_get(pair, 1))), 65536) << "sent before the failure";
+      }
+    }
+  }
+  size_t at = resumed.out.find("uploaded long.jpg as photo ");
+  ASSERT_NE(at, std::string::npos) << resumed.out;
+  std::string id = resumed.out.substr(at + 27, resumed.out.find(' ', at + 27) - at - 27);
+  HttpReply stored = loopback_http(service.http_port(), "GET", "/_test/uploads/" + id, {}, std::chrono::seconds(30));
+  EXPECT_EQ(stored.status, 200);
+  EXPECT_TRUE(stored.body == bytes) << "the stored photo is the file, byte for byte";
+
+  // Done: the next upload of that file is a new one (after --force past the duplicate check).
+  since = service.last_seq();
+  ASSERT_EQ(user.run({"upload", "long.jpg", "--resumable", "--force"}).status, 0);
+  EXPECT_EQ(logged(since, "/services/resumable/upload/start"), 1u);
 }
 
 }  // namespace

@@ -155,8 +155,8 @@ int run_upload(Context &ctx) {
   bool json = ctx.args.flag("json");
   int64_t range_size = ctx.args.integer("range-size", 1 << 20, 1024, kMaxUpload);
   int64_t in_flight = ctx.args.integer("parallel", 2, 1, 16);
-  if ((ctx.args.has("range-size") || ctx.args.has("parallel")) && !resumable)
-    fail_usage("upload: --range-size and --parallel go with --resumable");
+  if ((ctx.args.has("range-size") || ctx.args.has("parallel") || ctx.args.flag("restart")) && !resumable)
+    fail_usage("upload: --range-size, --parallel and --restart go with --resumable");
   if (resumable && (ctx.args.flag("async") || ctx.args.flag("dedup")))
     fail_usage("upload: --async and --dedup are for form uploads, not with --resumable");
 
@@ -209,6 +209,10 @@ int run_upload(Context &ctx) {
     u.size = size;
     u.range_size = static_cast<int32_t>(range_size);
     u.in_flight = static_cast<int32_t>(in_flight);
+    std::string endpoint = ctx.settings.resumable.empty() ? std::string(GLINTO_DEFAULT_RESUMABLE_UPLOAD_ENDPOINT)
+                                                          : ctx.settings.resumable;
+    if (!ctx.args.flag("restart")) u.state_path = upload_state_path(path, endpoint + " " + token.nsid);
+    if (ctx.args.flag("restart")) ::unlink(upload_state_path(path, endpoint + " " + token.nsid).c_str());
     int64_t ranges = (size + range_size - 1) / range_size;
     note("sending " + format_bytes(static_cast<double>(size)) + " in " + std::to_string(ranges) + " range" +
          (ranges == 1 ? "" : "s") + " of up to " + format_bytes(static_cast<double>(range_size)) + ", " +
@@ -248,7 +252,9 @@ void add_upload_commands(std::vector<Command> &out) {
                  "Computes FILE's content checksum and asks the service whether it already has that\n"
                  "photo (then nothing is sent, unless --force), then uploads it as one form, or with\n"
                  "--resumable in ranges of --range-size bytes, --parallel at a time, each sent again\n"
-                 "a few times, after a growing pause, when it fails on the way.\n"
+                 "a few times, after a growing pause, when it fails on the way. A resumable upload that\n"
+                 "failed or was cancelled is continued by the same command (the same unchanged file),\n"
+                 "from the bytes the service confirmed; --restart sends it afresh.\n"
                  "Without --public, --friends or --family the photo is private. Log in first.",
                  {{"title", 0, "TEXT", "the photo's title"},
                   {"tags", 0, "TEXT", "tags, separated by spaces"},
@@ -261,6 +267,7 @@ void add_upload_commands(std::vector<Command> &out) {
                   {"resumable", 0, "", "send the file in ranges"},
                   {"range-size", 0, "N", "bytes per range (default 1048576)"},
                   {"parallel", 0, "N", "ranges sent at once (default 2)"},
+                  {"restart", 0, "", "send the whole file again, not continuing an earlier resumable upload"},
                   {"json", 0, "", "print the outcome as JSON (file, checksum, photo, sent, duplicate)"}},
                  1,
                  1,

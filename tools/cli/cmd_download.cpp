@@ -171,12 +171,12 @@ void add_download_commands(std::vector<Command> &out) {
                  "Downloads the image of each PHOTO_ID whose longest side is --size pixels, through the\n"
                  "memory cache and the disk cache in front of the network, and says on standard error\n"
                  "which of the three answered. A size the photo does not have falls back as the image\n"
-                 "addresses do: 1024 to the next larger one, 1600 (1024 gives 1600 when the photo has\n"
-                 "no 1024); larger sizes to the next smaller one it has (original, 2048, 1600, 1024);\n"
-                 "and all of these to the 500-pixel image at last. Each file is written whole or not at all; by\n"
-                 "default it is named after the image's address. -o refuses a directory that does not\n"
-                 "exist (unless --create-dirs) and a terminal: '-o -' writes the bytes to standard\n"
-                 "output.",
+                 "addresses do: a missing 1024 to the next larger one (1024 gives 1600 when the photo\n"
+                 "has no 1024), a missing larger size to the next smaller one it has (original, 2048,\n"
+                 "1600, 1024), and all of them to the 500-pixel image at last.\n\n"
+                 "Each file is written whole or not at all; by default it is named after the image's\n"
+                 "address. -o refuses a directory that does not exist (unless --create-dirs) and a\n"
+                 "terminal: '-o -' writes the bytes to standard output.",
                  {{"size", 0, "N", "longest side in pixels (default 1024)"},
                   {"output", 'o', "FILE", "where to save the image ('-' for standard output)"},
                   {"create-dirs", 0, "", "create the missing directories of -o's FILE"},

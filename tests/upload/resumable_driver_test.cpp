@@ -190,6 +190,9 @@ TEST_F(ResumableDriverTest, RestartHalfwayContinuesTheSameUpload) {
     watch_.cancel_at = kSize / 2;
     UploadPtr first = make();
     ASSERT_TRUE(first);
+    // One range at a time: what is confirmed grows range by range, and the cancellation
+    // comes before the last one.
+    ASSERT_EQ(glintoResumableUpload_setRanges(first.get(), kRange, 1), 0);
     ASSERT_EQ(glintoResumableUpload_start(first.get(), Watch::done, &watch_), 0);
     ASSERT_EQ(watch_.wait(), GLINTO_RESUMABLE_CANCELLED);
     ASSERT_NE(glintoResumableUpload_getId(first.get()), nullptr);

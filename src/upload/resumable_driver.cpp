@@ -49,6 +49,8 @@ struct Range {
 // What a completed request said, read in its callback.
 struct Outcome {
   int32_t status = -1, code = -1;
+  int32_t failure = HTTPREQUEST_FAILURE_NONE;
+  std::string failure_text;
   OwnedJson json;
   int64_t held = -1;  // the service's "Range: bytes=0-N" header, as N + 1
 };
@@ -121,6 +123,8 @@ struct glintoResumableUpload : std::enable_shared_from_this<glintoResumableUploa
   bool has_error_message GUARDED_BY(mutex) = false;
   int32_t request_status GUARDED_BY(mutex) = -1, http_code GUARDED_BY(mutex) = -1,
                                                  error_code GUARDED_BY(mutex) = -1;
+  int32_t failure GUARDED_BY(mutex) = HTTPREQUEST_FAILURE_NONE;
+  std::string failure_text GUARDED_BY(mutex);
   Range start_request GUARDED_BY(mutex);
   std::vector<Range> ranges GUARDED_BY(mutex);
   // Requests queued and not yet completed, by token; the request is null while being queued.
@@ -207,6 +211,8 @@ struct glintoResumableUpload : std::enable_shared_from_this<glintoResumableUploa
   void record(const Outcome &o, const char *fallback) REQUIRES(mutex) {
     request_status = o.status;
     http_code = o.code;
+    failure = o.failure;
+    failure_text = o.failure_text;
     error_code = o.json ? glintoGetResultCode(o.json.get()) : -1;
     const char *message = o.json ? glintoGetResultMessage(o.json.get()) : nullptr;
     has_error_message = (message && *message) || fallback;
@@ -400,6 +406,11 @@ struct glintoResumableUpload : std::enable_shared_from_this<glintoResumableUploa
     Outcome o;
     o.status = httprequest_status(request);
     o.code = httprequest_getcode(request);
+    o.failure = httprequest_getfailure(request);
+    try {
+      o.failure_text = httprequest_getfailuretext(request);
+    } catch (...) {
+    }
     int32_t length = 0;
     const char *body = httprequest_getcontent(request, &length);
     if (body && length > 0) {
@@ -710,6 +721,18 @@ GLINTO_API int32_t glintoResumableUpload_getErrorCode(const glintoResumableUploa
   if (!u) return -1;
   GLINTO_LOCK_OR(u, -1);
   return u->error_code;
+}
+
+GLINTO_API int32_t glintoResumableUpload_getFailure(const glintoResumableUpload *u) noexcept {
+  if (!u) return HTTPREQUEST_FAILURE_NONE;
+  GLINTO_LOCK_OR(u, HTTPREQUEST_FAILURE_NONE);
+  return u->failure;
+}
+
+GLINTO_API const char *glintoResumableUpload_getFailureText(const glintoResumableUpload *u) noexcept {
+  if (!u) return "";
+  GLINTO_LOCK_OR(u, "");
+  return u->failure_text.c_str();
 }
 
 GLINTO_API const char *glintoResumableUpload_getErrorMessage(const glintoResumableUpload *u) noexcept {

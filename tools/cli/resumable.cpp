@@ -142,7 +142,7 @@ std::string send_resumable(Context &ctx, const ResumableUpload &u, Progress &pro
       retries_seen = retries;
       progress.interrupt();
       int32_t code = glintoResumableUpload_getHttpCode(upload.get());
-      std::string error = session.last_transfer_error();
+      std::string error = glintoResumableUpload_getFailureText(upload.get());
       std::string why = glintoResumableUpload_getRequestStatus(upload.get()) == HTTPREQUEST_STATUS_SUCCEEDED
                             ? "the service answered HTTP " + std::to_string(code)
                             : "network failure: " + (error.empty() ? std::string("no answer") : error);
@@ -182,6 +182,9 @@ std::string send_resumable(Context &ctx, const ResumableUpload &u, Progress &pro
     note("the same command continues this upload from byte " +
          std::to_string(glintoResumableUpload_getConfirmed(upload.get())));
   if (glintoResumableUpload_getRequestStatus(upload.get()) != HTTPREQUEST_STATUS_SUCCEEDED) {
+    // The failure line comes from the kind of the request that ended the upload.
+    session.note_failure(glintoResumableUpload_getFailure(upload.get()),
+                         glintoResumableUpload_getFailureText(upload.get()));
     const char *url = glintoResumableUpload_getUrl(upload.get());
     session.fail_transfer(url ? url : ctx.settings.resumable);
   }

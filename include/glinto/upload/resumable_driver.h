@@ -33,6 +33,7 @@
 #include <stdint.h>
 #include <glinto/export.h>
 #include <glinto/client/call.h>
+#include <glinto/http/request.h>
 
 GLINTO_BEGIN_DECLS
 
@@ -112,6 +113,10 @@ GLINTO_API int32_t glintoResumableUpload_getRequestStatus(const glintoResumableU
 GLINTO_API int32_t glintoResumableUpload_getHttpCode(const glintoResumableUpload *upload) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoResumableUpload_getErrorCode(const glintoResumableUpload *upload) GLINTO_NOEXCEPT;
 GLINTO_API const char *glintoResumableUpload_getErrorMessage(const glintoResumableUpload *upload) GLINTO_NOEXCEPT;
+/* That request's failure kind (HTTPREQUEST_FAILURE_*, as httprequest_getfailure) and text
+ * ("" when none). */
+GLINTO_API int32_t glintoResumableUpload_getFailure(const glintoResumableUpload *upload) GLINTO_NOEXCEPT;
+GLINTO_API const char *glintoResumableUpload_getFailureText(const glintoResumableUpload *upload) GLINTO_NOEXCEPT;
 
 GLINTO_END_DECLS
 

@@ -9,5 +9,6 @@
 #include <glinto/support/digest.h>
 #include <glinto/support/channel.h>
 #include <glinto/support/time.h>
+#include <glinto/support/version.h>
 
 #endif

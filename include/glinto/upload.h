@@ -107,4 +107,7 @@ GLINTO_API httprequest *glintoResumableUploadTransferFile(glintoEnv *env, const 
 
 GLINTO_END_DECLS
 
+#include <glinto/upload/reply.h>
+#include <glinto/upload/resumable_driver.h>
+
 #endif

@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "support/log.h"
+#include "upload/resumable_range.h"
 #include "upload/upload_common.h"
 
 namespace glinto::upload {
@@ -28,23 +29,17 @@ constexpr size_t kHeaderLineSize = 200;
 }
 
 }  // namespace
-}  // namespace glinto::upload
 
-using namespace glinto::upload;
-
-extern "C" {
-
-GLINTO_API httprequest *glintoResumableUploadTransfer(glintoEnv *env, Nchannel *channel, const char *url,
-                                                      const char *id, int32_t rangeStart, int32_t totalSize,
-                                                      int32_t tag, glintoUserCallback userCallback,
-                                                      void *userData) noexcept {
+httprequest *queue_range(glintoEnv *env, Nchannel *channel, const char *url, const char *id, int32_t rangeStart,
+                         int32_t totalSize, int32_t tag, int32_t lowSpeedTime, glintoUserCallback userCallback,
+                         void *userData) noexcept {
   if (!env || !channel || !url || !id || env->closing) return nullptr;
   int64_t length = NchannelGetLength(channel);
   if (length < 1 || length > kMaxLength || rangeStart < 0) return nullptr;
 
   glinto::client::RequestPtr request(httprequest_create(url));
   if (!request) return nullptr;
-  httprequest_setMinSpeed(request.get(), HTTPREQUEST_DEFAULT_LOW_SPEED_LIMIT, kRangeLowSpeedTime);
+  httprequest_setMinSpeed(request.get(), HTTPREQUEST_DEFAULT_LOW_SPEED_LIMIT, lowSpeedTime);
   httprequest_setsslverify(request.get(), env->sslVerify);
   httprequest_setMethod(request.get(), HTTPREQUEST_METHOD_POST);
   if (tag >= 0) httprequest_settag(request.get(), tag);
@@ -65,9 +60,9 @@ GLINTO_API httprequest *glintoResumableUploadTransfer(glintoEnv *env, Nchannel *
   return push_upload(env, std::move(request), userCallback, userData);
 }
 
-GLINTO_API httprequest *glintoResumableUploadTransferFile(glintoEnv *env, const char *path, const char *url,
-                                                          const char *id, int32_t offset, int32_t length, int32_t tag,
-                                                          glintoUserCallback userCallback, void *userData) noexcept {
+httprequest *queue_file_range(glintoEnv *env, const char *path, const char *url, const char *id, int32_t offset,
+                              int32_t length, int32_t tag, int32_t lowSpeedTime, glintoUserCallback userCallback,
+                              void *userData) noexcept {
   if (!path || !env || !id || !url) return nullptr;
   int fd = ::open(path, O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
@@ -103,10 +98,29 @@ GLINTO_API httprequest *glintoResumableUploadTransferFile(glintoEnv *env, const 
   }
   NchannelSetLength(channel, rangeLength);
   NchannelSetAutoRelease(channel, 1);
-  httprequest *request = glintoResumableUploadTransfer(env, channel, url, id, offset, static_cast<int32_t>(size), tag,
-                                                       userCallback, userData);
+  httprequest *request = queue_range(env, channel, url, id, offset, static_cast<int32_t>(size), tag, lowSpeedTime,
+                                     userCallback, userData);
   if (!request) NchannelRelease(channel);
   return request;
+}
+
+}  // namespace glinto::upload
+
+using namespace glinto::upload;
+
+extern "C" {
+
+GLINTO_API httprequest *glintoResumableUploadTransfer(glintoEnv *env, Nchannel *channel, const char *url,
+                                                      const char *id, int32_t rangeStart, int32_t totalSize,
+                                                      int32_t tag, glintoUserCallback userCallback,
+                                                      void *userData) noexcept {
+  return queue_range(env, channel, url, id, rangeStart, totalSize, tag, kRangeLowSpeedTime, userCallback, userData);
+}
+
+GLINTO_API httprequest *glintoResumableUploadTransferFile(glintoEnv *env, const char *path, const char *url,
+                                                          const char *id, int32_t offset, int32_t length, int32_t tag,
+                                                          glintoUserCallback userCallback, void *userData) noexcept {
+  return queue_file_range(env, path, url, id, offset, length, tag, kRangeLowSpeedTime, userCallback, userData);
 }
 
 }  // extern "C"

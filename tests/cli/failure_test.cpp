@@ -111,7 +111,7 @@ TEST(CliFailure, CtrlCCancelsTheTransferAndExitsCleanly) {
   // The next run downloads it whole from the network: the cache kept nothing of the cut one.
   Result again = user.run({"download", "5038", "-o", "bridge.jpg"});
   ASSERT_EQ(again.status, 0) << again.err;
-  EXPECT_NE(again.out.find("from the network"), std::string::npos) << again.out;
+  EXPECT_NE(again.err.find("from the network"), std::string::npos) << again.err;
 }
 
 TEST(CliTour, RunsToTheEnd) {

@@ -86,6 +86,12 @@ void GlintoUser::configure(const PhotoService &service) {
 }
 
 pid_t GlintoUser::spawn(const std::vector<std::string> &args, const std::string &input) const {
+  std::vector<std::string> argv = {glinto_program()};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return spawn_program(argv, input);
+}
+
+pid_t GlintoUser::spawn_program(std::vector<std::string> argv, const std::string &input) const {
   int n = ++runs_;
   std::string in = home_.file("run" + std::to_string(n) + ".in");
   write_file(in, input);
@@ -93,8 +99,7 @@ pid_t GlintoUser::spawn(const std::vector<std::string> &args, const std::string 
                                   "XDG_CACHE_HOME=" + home_.file("cache"), "TZ=UTC", "LANG=C.UTF-8"};
   for (const char *name : kInherited)
     if (const char *value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
-  std::vector<std::string> argv = {glinto_program()};
-  argv.insert(argv.end(), args.begin(), args.end());
+  for (const auto &[name, value] : env_) env.push_back(name + "=" + value);
   std::vector<char *> cargv, cenv;
   for (auto &a : argv) cargv.push_back(a.data());
   cargv.push_back(nullptr);
@@ -112,7 +117,7 @@ pid_t GlintoUser::spawn(const std::vector<std::string> &args, const std::string 
   std::string work = home_.file("work");
   posix_spawn_file_actions_addchdir_np(&actions, work.c_str());
   pid_t pid = -1;
-  int rc = posix_spawn(&pid, cargv[0], &actions, nullptr, cargv.data(), cenv.data());
+  int rc = posix_spawnp(&pid, cargv[0], &actions, nullptr, cargv.data(), cenv.data());
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) return -1;
   run_of_[pid] = n;
@@ -152,6 +157,10 @@ Result GlintoUser::finish(pid_t pid, std::chrono::seconds timeout) const {
 Result GlintoUser::run(const std::vector<std::string> &args, const std::string &input,
                        std::chrono::seconds timeout) const {
   return finish(spawn(args, input), timeout);
+}
+
+Result GlintoUser::run_program(const std::vector<std::string> &argv, std::chrono::seconds timeout) const {
+  return finish(spawn_program(argv, {}), timeout);
 }
 
 bool GlintoUser::login(const PhotoService &service, const std::string &username) const {

@@ -44,11 +44,20 @@ class GlintoUser {
   pid_t start(const std::vector<std::string> &args) const;
   Result finish(pid_t pid, std::chrono::seconds timeout = std::chrono::seconds(60)) const;
 
+  // Another program (looked up in PATH) run the same way: for the shell completions.
+  Result run_program(const std::vector<std::string> &argv,
+                     std::chrono::seconds timeout = std::chrono::seconds(60)) const;
+  // An environment variable of the later runs (GLINTO_API=...); an empty value is still set.
+  void set_env(const std::string &name, const std::string &value) { env_[name] = value; }
+  void clear_env() { env_.clear(); }
+
   // glinto login as the user of the service's config.json; true on exit status 0.
   bool login(const PhotoService &service, const std::string &username = "alice") const;
 
  private:
-  pid_t spawn(const std::vector<std::string> &argv, const std::string &input) const;
+  pid_t spawn(const std::vector<std::string> &args, const std::string &input) const;
+  pid_t spawn_program(std::vector<std::string> argv, const std::string &input) const;
+  std::map<std::string, std::string> env_;
   TempDir home_{"glinto-cli"};
   mutable int runs_ = 0;
   mutable std::map<pid_t, int> run_of_;  // the number of each started run, for its files

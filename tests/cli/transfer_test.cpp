@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/glinto_runner.h"
+#include "common/servers.h"
 
 namespace glinto::test {
 namespace {
@@ -36,8 +37,9 @@ std::string library_checksum(const std::string &path) {
 TEST_F(CliTransfer, DownloadFromTheNetworkThenTheDiskCache) {
   Result first = user.run({"download", "5038", "--size", "500", "-o", "bridge.jpg"});
   ASSERT_EQ(first.status, 0) << first.err;
-  EXPECT_NE(first.out.find("saved bridge.jpg ("), std::string::npos) << first.out;
-  EXPECT_NE(first.out.find(") from the network in "), std::string::npos) << first.out;
+  EXPECT_NE(first.err.find("saved bridge.jpg ("), std::string::npos) << first.err;
+  EXPECT_NE(first.err.find(") from the network in "), std::string::npos) << first.err;
+  EXPECT_EQ(first.out, "") << "status lines go to standard error";
   std::string image = read_file(user.file("bridge.jpg"));
   ASSERT_GT(image.size(), 1000u);
   EXPECT_EQ(image.substr(0, 2), "\xFF\xD8");
@@ -47,7 +49,7 @@ TEST_F(CliTransfer, DownloadFromTheNetworkThenTheDiskCache) {
   int64_t since = service.last_seq();
   Result second = user.run({"download", "5038", "--size", "500", "-o", "again.jpg"});
   ASSERT_EQ(second.status, 0) << second.err;
-  EXPECT_NE(second.out.find("from the disk cache"), std::string::npos) << second.out;
+  EXPECT_NE(second.err.find("from the disk cache"), std::string::npos) << second.err;
   EXPECT_EQ(read_file(user.file("again.jpg")), image);
   EXPECT_EQ(logged(since, "/6/"), 0u) << "a cached image must not be fetched again";
 
@@ -59,15 +61,15 @@ TEST_F(CliTransfer, DownloadFromTheNetworkThenTheDiskCache) {
   // Named after the image's address by default; a cache directory of one's own.
   Result named = user.run({"download", "5038", "--size", "500", "--cache", user.file("mycache")});
   ASSERT_EQ(named.status, 0) << named.err;
-  EXPECT_NE(named.out.find("saved 5038_"), std::string::npos) << named.out;
+  EXPECT_NE(named.err.find("saved 5038_"), std::string::npos) << named.err;
   EXPECT_EQ(stat(user.file("mycache/cache").c_str(), &st), 0);
 
   // Within one run the same image comes from memory the second time.
   Result twice = user.run({"download", "5002", "5002", "--size", "640"});
   ASSERT_EQ(twice.status, 0) << twice.err;
-  size_t network = twice.out.find("from the network");
-  ASSERT_NE(network, std::string::npos) << twice.out;
-  EXPECT_NE(twice.out.find("from the memory cache", network), std::string::npos) << twice.out;
+  size_t network = twice.err.find("from the network");
+  ASSERT_NE(network, std::string::npos) << twice.err;
+  EXPECT_NE(twice.err.find("from the memory cache", network), std::string::npos) << twice.err;
   EXPECT_EQ(user.run({"download", "5002", "5038", "-o", "x.jpg"}).status, 2);
 
   Result missing = user.run({"download", "99999"});
@@ -96,8 +98,8 @@ TEST_F(CliTransfer, UploadChecksForADuplicateFirst) {
   Result first =
       user.run({"upload", "harbour.jpg", "--title", "Harbour at dusk", "--tags", "harbour dusk", "--public"});
   ASSERT_EQ(first.status, 0) << first.err;
-  EXPECT_NE(first.out.find("checksum: " + sum + " (not on the service yet)"), std::string::npos) << first.out;
-  EXPECT_NE(first.out.find("upload harbour.jpg: 100%"), std::string::npos) << first.out;
+  EXPECT_NE(first.err.find("checksum: " + sum + " (not on the service yet)"), std::string::npos) << first.err;
+  EXPECT_NE(first.err.find("upload harbour.jpg: 100%"), std::string::npos) << first.err;
   size_t at = first.out.find("uploaded harbour.jpg as photo ");
   ASSERT_NE(at, std::string::npos) << first.out;
   std::string id = first.out.substr(at + 30, first.out.find(' ', at + 30) - at - 30);
@@ -127,7 +129,7 @@ TEST_F(CliTransfer, AsyncUploadWaitsForItsTicket) {
   ASSERT_TRUE(make_jpeg(user.file("ticket.jpg"), 320, 240, 12));
   Result r = user.run({"upload", "ticket.jpg", "--async", "--friends", "--family"});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.out.find("the service queued it as ticket "), std::string::npos) << r.out;
+  EXPECT_NE(r.err.find("the service queued it as ticket "), std::string::npos) << r.err;
   EXPECT_NE(r.out.find("as photo "), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("(private, friends, family)"), std::string::npos) << r.out;
 }
@@ -145,19 +147,17 @@ TEST_F(CliTransfer, ResumableUploadResendsAFailedRange) {
   Result clean = user.run({"upload", "panorama.jpg", "--resumable", "--range-size", "16384", "--title", "Wide"});
   ASSERT_EQ(clean.status, 0) << clean.err;
   EXPECT_EQ(static_cast<int64_t>(logged(since, "/services/resumable/upload/transfer")), ranges);
-  EXPECT_NE(clean.out.find("range " + std::to_string(ranges) + " of " + std::to_string(ranges) + ": bytes "),
+  EXPECT_NE(clean.err.find("range " + std::to_string(ranges) + " of " + std::to_string(ranges) + " acknowledged"),
             std::string::npos)
-      << clean.out;
+      << clean.err;
 
   ASSERT_TRUE(make_jpeg(user.file("second.jpg"), 3000, 1200, 14));
   ASSERT_TRUE(service.arm_fault(fault.get()));
   since = service.last_seq();
   Result r = user.run({"upload", "second.jpg", "--resumable", "--range-size", "16384"});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.out.find("range 1 of " + std::to_string(ranges) + " (bytes 0-16383) failed: network failure"),
-            std::string::npos)
-      << r.out;
-  EXPECT_NE(r.out.find("sending it again (attempt 2 of 4)"), std::string::npos) << r.out;
+  EXPECT_NE(r.err.find("a request of the upload failed (network failure"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("sending it again (retry 1 of at most 3 per request)"), std::string::npos) << r.err;
   size_t at = r.out.find("uploaded second.jpg as photo ");
   ASSERT_NE(at, std::string::npos) << r.out;
   std::string id = r.out.substr(at + 29, r.out.find(' ', at + 29) - at - 29);
@@ -167,6 +167,51 @@ TEST_F(CliTransfer, ResumableUploadResendsAFailedRange) {
   EXPECT_EQ(static_cast<int64_t>(logged(since, "/services/resumable/upload/transfer")), ranges + 1);
   Result dup = user.run({"upload", "second.jpg"});
   EXPECT_NE(dup.out.find("already on the service as photo " + id), std::string::npos) << dup.out;
+}
+
+TEST_F(CliTransfer, AFailedResumableUploadContinuesWhereItStopped) {
+  ASSERT_TRUE(user.login(service));
+  ASSERT_TRUE(make_jpeg(user.file("long.jpg"), 3000, 1200, 15));
+  std::string bytes = read_file(user.file("long.jpg"));
+  const std::vector<std::string> command = {"upload", "long.jpg", "--resumable", "--range-size", "16384",
+                                            "--parallel", "1"};
+  // The fifth range is refused for now more often than it is sent again: the run gives up
+  // with the first four confirmed (the later ranges, taken out of order, go again).
+  JsonPtr fault(json_pack("{s:s, s:s, s:i, s:i, s:s}", "kind", "status", "path", "/services/resumable/upload/transfer",
+                          "status", 503, "count", 4, "header", "Content-Range: 65536-"));
+  ASSERT_TRUE(service.arm_fault(fault.get()));
+  Result failed = user.run(command);
+  EXPECT_EQ(failed.status, 1) << failed.err;
+  EXPECT_NE(failed.err.find("the same command continues this upload from byte 65536"), std::string::npos)
+      << failed.err;
+
+  int64_t since = service.last_seq();
+  Result resumed = user.run(command);
+  ASSERT_EQ(resumed.status, 0) << resumed.err;
+  EXPECT_NE(resumed.err.find("continuing upload "), std::string::npos) << resumed.err;
+  EXPECT_EQ(logged(since, "/services/resumable/upload/start"), 0u) << "the same upload, not a new one";
+  JsonPtr ranges = service.requests(since, "/services/resumable/upload/transfer");
+  size_t i;
+  json_t *entry, *pair;
+  json_array_foreach(ranges.get(), i, entry) {
+    size_t j;
+    json_array_foreach(json_object_get(entry, "headers"), j, pair) {
+      if (std::string(json_string_value(json_array_get(pair, 0))) == "Content-Range") {
+        EXPECT_GE(std::stoll(json_string_value(json_array_get(pair, 1))), 65536) << "sent before the failure";
+      }
+    }
+  }
+  size_t at = resumed.out.find("uploaded long.jpg as photo ");
+  ASSERT_NE(at, std::string::npos) << resumed.out;
+  std::string id = resumed.out.substr(at + 27, resumed.out.find(' ', at + 27) - at - 27);
+  HttpReply stored = loopback_http(service.http_port(), "GET", "/_test/uploads/" + id, {}, std::chrono::seconds(30));
+  EXPECT_EQ(stored.status, 200);
+  EXPECT_TRUE(stored.body == bytes) << "the stored photo is the file, byte for byte";
+
+  // Done: the next upload of that file is a new one (after --force past the duplicate check).
+  since = service.last_seq();
+  ASSERT_EQ(user.run({"upload", "long.jpg", "--resumable", "--force"}).status, 0);
+  EXPECT_EQ(logged(since, "/services/resumable/upload/start"), 1u);
 }
 
 }  // namespace

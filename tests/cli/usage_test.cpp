@@ -36,7 +36,11 @@ struct UsageCase {
 TEST(CliUsage, MistakesExitWithTwoAndOneLine) {
   const UsageCase cases[] = {
       {{}, "no command given"},
-      {{"frobnicate"}, "unknown command 'frobnicate'"},
+      {{"frobnicate"}, "unknown command 'frobnicate' (see"},
+      {{"dowload"}, "unknown command 'dowload' (did you mean 'download'?)"},
+      {{"help", "uplod"}, "(did you mean 'upload'?)"},
+      {{"search", "x", "--per-pag", "3"}, "unknown option --per-pag (did you mean --per-page?)"},
+      {{"upload", "a.jpg", "--resumable", "--range-sise", "9"}, "(did you mean --range-size?)"},
       {{"search"}, "search: missing TEXT"},
       {{"photo", "1", "2"}, "photo: unexpected argument '2'"},
       {{"search", "x", "--bogus"}, "search: unknown option --bogus"},

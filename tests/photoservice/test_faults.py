@@ -64,6 +64,15 @@ class Faults(unittest.TestCase):
         self.assertEqual(self.fetch()[0][0], 200)
         self.assertEqual(self.svc.control("faults")["faults"], [])
 
+    def test_armed_fault_may_match_a_header(self):
+        self.svc.arm_fault("status", status=503, path="/services/rest/", header="X-Range: 4096-", count=1)
+        def status(**headers):
+            return self.svc.request("GET", "rest", CALL, headers=headers).status
+        self.assertEqual(status(**{"X-Range": "0-4095/9000"}), 200)
+        self.assertEqual(status(), 200)  # no such header
+        self.assertEqual(status(**{"X-Range": "4096-8191/9000"}), 503)
+        self.assertEqual(self.svc.control("faults")["faults"], [])
+
     def test_failed_upload_stores_nothing(self):
         before = len(self.svc.uploads()["photos"])
         self.svc.arm_fault("status", status=503, path="/services/upload/")

@@ -6,13 +6,13 @@
 
 namespace glinto::cli {
 
-bool fetch(Context &ctx, std::string_view what, const Starter &start, Outcome *out) {
+bool fetch(Context &ctx, std::string_view what, const Starter &start, Outcome *out, bool reply_is_result) {
   Session &session = ctx.session();
   Pending pending;
   httprequest *request = Session::started(start(session.env(), &pending), what);
   session.wait(pending, request);
   *out = std::move(pending.outcome);
-  if (ctx.args.flag("json")) {
+  if (reply_is_result && ctx.args.flag("json")) {
     session.check_transfer(*out);
     if (out->json) print_json(out->json.get());
     std::fflush(stdout);

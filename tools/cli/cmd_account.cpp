@@ -58,7 +58,9 @@ void identify(Context &ctx, TokenRecord *record) {
 int run_login(Context &ctx) {
   const std::string &account = ctx.args.positional()[0];
   if (ctx.settings.key.empty())
-    fail_usage("login: the application key and secret are needed (--key and --secret, or the config file)");
+    fail_usage(
+        "login: the application key and secret are needed (--key and --app-secret, GLINTO_KEY and GLINTO_SECRET, or "
+        "the config file)");
   Session &session = ctx.session();
   std::string password = read_password("Password for " + account + ": ", ctx.args.flag("password-stdin"));
   LoginResult login_result;
@@ -88,25 +90,52 @@ int run_login(Context &ctx) {
   identify(ctx, &record);
   std::string path = token_path();
   save_token(path, record);
+  if (ctx.args.flag("json")) {
+    OwnedJson out(json_pack("{s:s, s:s, s:s, s:s}", "account", account.c_str(), "username", record.username.c_str(),
+                            "nsid", record.nsid.c_str(), "token_file", path.c_str()));
+    print_json(out.get());
+    return kExitOk;
+  }
   std::string who = record.username.empty() ? account : record.username;
   if (!record.nsid.empty()) who += " (" + record.nsid + ")";
-  std::printf("logged in as %s\ntoken saved in %s (readable only by you)\n", clean(who).c_str(), path.c_str());
+  std::printf("logged in as %s\n", clean(who).c_str());
+  note("token saved in " + path + " (readable only by you)");
   return kExitOk;
 }
 
-int run_logout(Context &) {
+int run_logout(Context &ctx) {
   std::string path = token_path();
-  if (remove_token(path))
+  bool removed = remove_token(path);
+  if (ctx.args.flag("json")) {
+    OwnedJson out(json_pack("{s:b, s:s}", "logged_out", removed, "token_file", path.c_str()));
+    print_json(out.get());
+  } else if (removed) {
     std::printf("logged out: removed %s\n", path.c_str());
-  else
+  } else {
     std::printf("not logged in\n");
+  }
   return kExitOk;
 }
 
+// Exits 1 when logged out, so that a script can ask "glinto whoami >/dev/null && ...".
 int run_whoami(Context &ctx) {
   auto stored = load_token(token_path());
+  bool json = ctx.args.flag("json");
   if (!stored) {
-    std::printf("not logged in\n");
+    if (json) {
+      OwnedJson out(json_pack("{s:b}", "logged_in", false));
+      print_json(out.get());
+      std::fflush(stdout);
+    }
+    throw Failure(kExitService, "not logged in (glinto login ACCOUNT)");
+  }
+  bool current = stored->service == ctx.api_endpoint();
+  if (json) {
+    OwnedJson out(json_pack("{s:b, s:s, s:s, s:s, s:s, s:s, s:b}", "logged_in", true, "account",
+                            stored->account.c_str(), "username", stored->username.c_str(), "nsid",
+                            stored->nsid.c_str(), "service", stored->service.c_str(), "token_file",
+                            token_path().c_str(), "current_service", current));
+    print_json(out.get());
     return kExitOk;
   }
   Fields f;
@@ -116,18 +145,31 @@ int run_whoami(Context &ctx) {
   f.add("Service", clean(stored->service));
   f.add("Token file", token_path());
   f.print();
-  if (stored->service != ctx.api_endpoint())
-    std::printf("(this token is for another service than %s, which is not logged in)\n", ctx.api_endpoint().c_str());
+  if (!current) note("(this token is for another service than " + ctx.api_endpoint() + ", which is not logged in)");
   return kExitOk;
 }
 
 int run_config(Context &ctx) {
   const auto &words = ctx.args.positional();
-  std::string path = ctx.args.has("config") ? ctx.args.value("config") : default_config_path();
+  std::string path = config_file_path(ctx.args);
   const std::string &action = words[0];
+  bool json = ctx.args.flag("json");
   if (action == "path") {
     if (words.size() != 1) fail_usage("config path takes no arguments");
     std::printf("%s\n", path.c_str());
+  } else if (action == "show" && json) {
+    if (words.size() != 1) fail_usage("config show takes no arguments");
+    OwnedJson out(json_object());
+    json_t *values = json_object();
+    json_object_set_new(out.get(), "file", json_string(path.c_str()));
+    json_object_set_new(out.get(), "settings", values);
+    for (auto name : setting_names()) {
+      std::string value = setting_value(ctx.settings, name);
+      if (value.empty()) continue;
+      if (is_secret_setting(name, value)) value = "(set, not shown)";
+      json_object_set_new(values, std::string(name).c_str(), json_string(value.c_str()));
+    }
+    print_json(out.get());
   } else if (action == "show") {
     if (words.size() != 1) fail_usage("config show takes no arguments");
     std::printf("# %s%s\n", path.c_str(), ctx.settings.config_path.empty() ? " (not there: built-in settings)" : "");
@@ -160,16 +202,25 @@ void add_account_commands(std::vector<Command> &out) {
                  "input otherwise), exchanges account name and password for a token through the account\n"
                  "service, and keeps the token in ~/.config/glinto/token, readable only by you. Later\n"
                  "commands to the same service use it. The password itself is never stored.",
-                 {{"password-stdin", 0, "", "read the password from standard input even on a terminal"}},
+                 {{"password-stdin", 0, "", "read the password from standard input even on a terminal"},
+                  {"json", 0, "", "print who logged in as JSON"}},
                  1,
                  1,
                  run_login});
-  out.push_back({"logout", "", "forget the stored token", "Removes the stored token.", {}, 0, 0, run_logout});
+  out.push_back({"logout",
+                 "",
+                 "forget the stored token",
+                 "Removes the stored token.",
+                 {{"json", 0, "", "print the outcome as JSON"}},
+                 0,
+                 0,
+                 run_logout});
   out.push_back({"whoami",
                  "",
                  "show who the stored token belongs to",
-                 "Shows the account, user and service of the stored token (never the token itself).",
-                 {},
+                 "Shows the account, user and service of the stored token (never the token itself).\n"
+                 "Exits with 1 when not logged in.",
+                 {{"json", 0, "", "print it as JSON"}},
                  0,
                  0,
                  run_whoami});
@@ -178,10 +229,12 @@ void add_account_commands(std::vector<Command> &out) {
                  "show or change the settings file",
                  "The settings file holds 'name = value' lines with the names of the options of every\n"
                  "command (api, upload-url, auto-upload-url, resumable-url, static-host, login-host,\n"
-                 "secure-host, key, secret, ca-bundle, proxy) and 'cache', the download cache directory.\n"
+                 "secure-host, key, secret (the application secret, --app-secret), ca-bundle, proxy)\n"
+                 "and 'cache', the download cache directory.\n"
                  "glinto writes it readable only by you, and refuses to use one that holds a secret and\n"
-                 "that others can read.",
-                 {},
+                 "that others can read. The environment (GLINTO_API, GLINTO_SECRET, ...) overrides it,\n"
+                 "the options override both; GLINTO_CONFIG names another file.",
+                 {{"json", 0, "", "config show: print the settings as JSON"}},
                  1,
                  3,
                  run_config});

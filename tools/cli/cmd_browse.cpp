@@ -144,7 +144,8 @@ std::string place(const glintoPhoto *p) {
 }
 
 int run_photo(Context &ctx) {
-  std::string secret = ctx.args.value("secret");
+  std::string secret = ctx.args.value("photo-secret");
+  ctx.refuse_credential(secret, "--photo-secret");
   Outcome o;
   if (!fetch(
           ctx, "the photo request",
@@ -378,7 +379,7 @@ void add_browse_commands(std::vector<Command> &out) {
                  "PHOTO_ID",
                  "show one photo: title, owner, dates, sizes, counts",
                  "Shows everything the service tells about one photo, and the address of its image.",
-                 {{"secret", 0, "SECRET", "the photo's secret, for a photo shared by link"}, json_only[0]},
+                 {{"photo-secret", 0, "SECRET", "the photo's secret, for a photo shared by link"}, json_only[0]},
                  1,
                  1,
                  run_photo});

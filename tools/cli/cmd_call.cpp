@@ -30,6 +30,10 @@ int run_call(Context &ctx) {
     size_t eq = words[i].find('=');
     if (eq == std::string::npos || eq == 0)
       fail_usage("call: parameter '" + words[i] + "' is not name=value (see glinto call --help)");
+    // The signer writes the OAuth parameters; one given here would travel beside them.
+    if (words[i].rfind("oauth_", 0) == 0)
+      fail_usage("call: parameter '" + words[i].substr(0, eq) + "' is the signature's own, not one to give");
+    ctx.refuse_credential(words[i].substr(eq + 1), "the value of " + words[i].substr(0, eq));
     if (urlparams_add(params.get(), words[i].substr(0, eq).c_str(), words[i].substr(eq + 1).c_str()) != 0)
       throw std::bad_alloc();
   }

@@ -1,8 +1,12 @@
 // glinto download: a photo's image through the photo pool, with the memory and disk caches
-// in front of the network, saved whole or not at all.
+// in front of the network, saved whole or not at all. The size asked for picks the image as
+// the image-address rules do: a missing 1024 falls back to the next larger one (1600), a
+// missing larger size to the next smaller one the photo has, and all to the 500 image.
 #include <cstdio>
 #include <cstring>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "browse.h"
@@ -44,16 +48,40 @@ struct Download {
   std::string name;  // file to write, "-" for standard output
 };
 
+// Where -o may write: an existing directory (unless --create-dirs makes it), and not a
+// terminal device (only "-o -" sends image bytes to standard output).
+void check_output(const std::string &name, bool create_dirs) {
+  struct stat st;
+  if (::stat(name.c_str(), &st) == 0 && S_ISCHR(st.st_mode)) {
+    int fd = ::open(name.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    bool tty = fd >= 0 && ::isatty(fd) == 1;
+    if (fd >= 0) ::close(fd);
+    if (tty) fail_usage("download: " + name + " is a terminal; '-o -' writes the image to standard output");
+  }
+  size_t slash = name.rfind('/');
+  if (slash == std::string::npos || slash == 0) return;
+  std::string dir = name.substr(0, slash);
+  if (::stat(dir.c_str(), &st) == 0) {
+    if (!S_ISDIR(st.st_mode)) fail_usage("download: " + dir + " is not a directory");
+    return;
+  }
+  if (!create_dirs) fail_usage("download: directory " + dir + " does not exist (--create-dirs creates it)");
+  if (!make_dirs(dir, 0755)) fail_usage("download: cannot create " + dir + ": " + std::strerror(errno));
+}
+
 // Fetches one photo's image; the caches are already in front of the pool when enabled.
-void download_one(Context &ctx, const Download &d, int32_t size, const std::string &secret, bool cached) {
-  Outcome info;
-  fetch(
-      ctx, "the photo request",
-      [&](glintoEnv *env, Pending *pending) {
-        return glintoPhotoGetInfo(env, d.id.c_str(), secret.empty() ? nullptr : secret.c_str(), nullptr, nullptr,
-                                  Pending::complete, pending);
-      },
-      &info);
+void download_one(Context &ctx, const Download &d, int32_t size, const std::string &secret, bool cached,
+                  json_t *results) {
+  // Not fetch(): its --json prints the info reply, and this command's JSON is its own.
+  Session &info_session = ctx.session();
+  Pending asked;
+  httprequest *info_request = Session::started(
+      glintoPhotoGetInfo(info_session.env(), d.id.c_str(), secret.empty() ? nullptr : secret.c_str(), nullptr, nullptr,
+                         Pending::complete, &asked),
+      "the photo request");
+  info_session.wait(asked, info_request);
+  info_session.check_reply(asked.outcome);
+  Outcome info = std::move(asked.outcome);
   Owned<&glintoPhoto_release> photo(glintoParsePhoto(info.json.get()));
   if (!photo) fail_service("the reply holds no photo " + d.id);
   OwnedText url(glintoPhoto_url(photo.get(), size));
@@ -90,19 +118,22 @@ void download_one(Context &ctx, const Download &d, int32_t size, const std::stri
                                                                : "the memory cache";
   if (to_stdout) {
     write_stdout(o.body);
-    std::fprintf(stderr, "glinto: %s from %s\n", format_bytes(static_cast<double>(o.body.size())).c_str(),
-                 source.c_str());
+    note("glinto: " + format_bytes(static_cast<double>(o.body.size())) + " from " + source);
     return;
   }
   write_file_atomically(name, o.body, public_file_mode());
+  if (results) {
+    json_array_append_new(results, json_pack("{s:s, s:s, s:I, s:s, s:s}", "photo", d.id.c_str(), "file", name.c_str(),
+                                             "bytes", static_cast<json_int_t>(o.body.size()), "source",
+                                             source.c_str(), "url", url.get()));
+    return;
+  }
   std::string timing;
   if (!o.from_cache && o.telemetry.present) {
     timing = " in " + std::to_string(o.telemetry.total_ms) + " ms";
     if (o.telemetry.download_speed > 0) timing += " (" + format_bytes(o.telemetry.download_speed) + "/s)";
   }
-  std::printf("saved %s (%s) from %s%s\n", name.c_str(), format_bytes(static_cast<double>(o.body.size())).c_str(),
-              source.c_str(), timing.c_str());
-  std::fflush(stdout);
+  note("saved " + name + " (" + format_bytes(static_cast<double>(o.body.size())) + ") from " + source + timing);
 }
 
 int run_download(Context &ctx) {
@@ -110,7 +141,11 @@ int run_download(Context &ctx) {
   int32_t size = static_cast<int32_t>(ctx.args.integer("size", 1024, 1, 100000));
   std::string output = ctx.args.value("output");
   if (!output.empty() && ids.size() > 1) fail_usage("download: -o names the file of a single photo");
-  std::string secret = ctx.args.value("secret");
+  bool json = ctx.args.flag("json");
+  if (json && output == "-") fail_usage("download: --json and '-o -' both want standard output");
+  if (!output.empty() && output != "-") check_output(output, ctx.args.flag("create-dirs"));
+  std::string secret = ctx.args.value("photo-secret");
+  ctx.refuse_credential(secret, "--photo-secret");
 
   bool cached = !ctx.args.flag("no-cache");
   if (cached) {
@@ -120,7 +155,10 @@ int run_download(Context &ctx) {
     if (glintoEnv_enablePhotoCache(ctx.session().env(), -1, -1, 0, dir.c_str()) != 0)
       fail_usage("cannot use " + dir + " as the image cache");
   }
-  for (const auto &id : ids) download_one(ctx, {id, output}, size, secret, cached);
+  OwnedJson results(json ? json_array() : nullptr);
+  if (json && !results) throw std::bad_alloc();
+  for (const auto &id : ids) download_one(ctx, {id, output}, size, secret, cached, results.get());
+  if (results) print_json(results.get());
   return kExitOk;
 }
 
@@ -130,15 +168,22 @@ void add_download_commands(std::vector<Command> &out) {
   out.push_back({"download",
                  "PHOTO_ID...",
                  "download photos' images, through the memory and disk caches",
-                 "Downloads the image of each PHOTO_ID whose longest side is closest to --size pixels\n"
-                 "(a smaller one when the service has no larger), through the memory cache and the disk\n"
-                 "cache in front of the network, and says which of the three answered. Each file is\n"
-                 "written whole or not at all; by default it is named after the image's address.",
+                 "Downloads the image of each PHOTO_ID whose longest side is --size pixels, through the\n"
+                 "memory cache and the disk cache in front of the network, and says on standard error\n"
+                 "which of the three answered. A size the photo does not have falls back as the image\n"
+                 "addresses do: a missing 1024 to the next larger one (1024 gives 1600 when the photo\n"
+                 "has no 1024), a missing larger size to the next smaller one it has (original, 2048,\n"
+                 "1600, 1024), and all of them to the 500-pixel image at last.\n\n"
+                 "Each file is written whole or not at all; by default it is named after the image's\n"
+                 "address. -o refuses a directory that does not exist (unless --create-dirs) and a\n"
+                 "terminal: '-o -' writes the bytes to standard output.",
                  {{"size", 0, "N", "longest side in pixels (default 1024)"},
                   {"output", 'o', "FILE", "where to save the image ('-' for standard output)"},
+                  {"create-dirs", 0, "", "create the missing directories of -o's FILE"},
                   {"cache", 0, "DIR", "disk cache directory (default ~/.cache/glinto/images)"},
                   {"no-cache", 0, "", "go to the network, bypassing both caches"},
-                  {"secret", 0, "SECRET", "the photo's secret, for a photo shared by link"}},
+                  {"photo-secret", 0, "SECRET", "the photo's secret, for a photo shared by link"},
+                  {"json", 0, "", "print what was saved as JSON (photo, file, bytes, source, url)"}},
                  1,
                  SIZE_MAX,
                  run_download});

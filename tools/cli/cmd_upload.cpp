@@ -1,6 +1,8 @@
 // glinto upload and glinto checksum: the content checksum, the duplicate check, form
 // uploads (with asynchronous tickets) and resumable uploads in ranges.
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -15,7 +17,6 @@
 #include "progress.h"
 #include "resumable.h"
 #include "signals.h"
-#include "upload_reply.h"
 #include "support/owned.h"
 
 namespace glinto::cli {
@@ -44,12 +45,17 @@ int64_t regular_file_size(const std::string &path) {
 }
 
 int run_checksum(Context &ctx) {
+  OwnedJson results(ctx.args.flag("json") ? json_array() : nullptr);
   for (const auto &path : ctx.args.positional()) {
     regular_file_size(path);
     std::string sum = content_checksum(path);
     if (sum.empty()) fail_usage(path + " has no content checksum: a JPEG whose markers are broken or that ends early");
-    std::printf("%s  %s\n", sum.c_str(), path.c_str());
+    if (results)
+      json_array_append_new(results.get(), json_pack("{s:s, s:s}", "file", path.c_str(), "checksum", sum.c_str()));
+    else
+      std::printf("%s  %s\n", sum.c_str(), path.c_str());
   }
+  if (results) print_json(results.get());
   return kExitOk;
 }
 
@@ -66,7 +72,7 @@ std::string find_duplicate(Context &ctx, const TokenRecord &token, const std::st
       [&](glintoEnv *env, Pending *pending) {
         return glintoUploadCheckDuplicate(env, token.nsid.c_str(), checksum.c_str(), Pending::complete, pending);
       },
-      &o);
+      &o, false);
   *duplicate = glintoGetUploadCheckDuplicateResult(o.json.get()) == 1;
   if (!*duplicate) return {};
   const json_t *first = json_array_get(json_object_get(json_object_get(o.json.get(), "photo_hashes"), "photo_hash"), 0);
@@ -84,7 +90,7 @@ std::string wait_for_ticket(Context &ctx, const std::string &ticket) {
         [&](glintoEnv *env, Pending *pending) {
           return glintoGetUploadTickets(env, ticket.c_str(), Pending::complete, pending);
         },
-        &o);
+        &o, false);
     Owned<&glintoUploadTicketList_release> list(glintoParseUploadTicketList(o.json.get()));
     const glintoUploadTicket *t = list ? glintoUploadTicketList_get(list.get(), 0) : nullptr;
     if (!t || glintoUploadTicket_getInvalid(t) == 1) fail_service("the service does not know ticket " + ticket);
@@ -103,7 +109,7 @@ std::string wait_for_ticket(Context &ctx, const std::string &ticket) {
 
 std::string send_form(Context &ctx, const std::string &path, const std::string &name, const std::string &title,
                       const std::string &tags, int32_t privacy, bool async, bool dedup, Progress &progress,
-                      bool *kept_earlier) {
+                      bool *kept_earlier, std::string *ticket_out) {
   Session &session = ctx.session();
   Pending pending;
   auto opt = [](const std::string &s) { return s.empty() ? nullptr : s.c_str(); };
@@ -118,20 +124,25 @@ std::string send_form(Context &ctx, const std::string &path, const std::string &
   });
   const Outcome &o = pending.outcome;
   session.check_transfer(o);
-  UploadReply reply = parse_upload_reply(o.body);
-  if (!reply.ok) {
+  Owned<&glintoUploadReply_release> reply(
+      glintoParseUploadReply(o.body.data(), static_cast<int32_t>(std::min<size_t>(o.body.size(), INT32_MAX))));
+  if (!glintoUploadReply_isOk(reply.get())) {
     progress.interrupt();
-    if (reply.parsed && !reply.error_message.empty())
-      fail_service("the service refused the upload: " + reply.error_message + " (error " +
-                   std::to_string(reply.error_code) + ", HTTP " + std::to_string(o.code) + ")");
+    const char *message = glintoUploadReply_getErrorMessage(reply.get());
+    if (message && *message)
+      fail_service("the service refused the upload: " + clean(message) + " (error " +
+                   std::to_string(glintoUploadReply_getErrorCode(reply.get())) + ", HTTP " + std::to_string(o.code) +
+                   ")");
     fail_service("the upload failed: the service answered HTTP " + std::to_string(o.code));
   }
   progress.finish(static_cast<int64_t>(o.telemetry.upload_bytes));
-  *kept_earlier = reply.duplicate;
-  if (!reply.photo_id.empty()) return reply.photo_id;
-  if (reply.ticket_id.empty()) fail_service("the service's reply names neither a photo nor a ticket");
-  std::printf("the service queued it as ticket %s; waiting for it to be processed\n", reply.ticket_id.c_str());
-  return wait_for_ticket(ctx, reply.ticket_id);
+  *kept_earlier = glintoUploadReply_isDuplicate(reply.get()) == 1;
+  if (const char *photo = glintoUploadReply_getPhotoId(reply.get())) return photo;
+  const char *ticket = glintoUploadReply_getTicketId(reply.get());
+  if (!ticket) fail_service("the service's reply names neither a photo nor a ticket");
+  *ticket_out = ticket;
+  note("the service queued it as ticket " + clean(ticket) + "; waiting for it to be processed");
+  return wait_for_ticket(ctx, ticket);
 }
 
 int run_upload(Context &ctx) {
@@ -141,8 +152,11 @@ int run_upload(Context &ctx) {
   if (size == 0) fail_usage(path + " is empty");
   if (size > kMaxUpload) fail_usage(path + " is too large (2 GiB at most)");
   bool resumable = ctx.args.flag("resumable");
+  bool json = ctx.args.flag("json");
   int64_t range_size = ctx.args.integer("range-size", 1 << 20, 1024, kMaxUpload);
-  if (ctx.args.has("range-size") && !resumable) fail_usage("upload: --range-size goes with --resumable");
+  int64_t in_flight = ctx.args.integer("parallel", 2, 1, 16);
+  if ((ctx.args.has("range-size") || ctx.args.has("parallel") || ctx.args.flag("restart")) && !resumable)
+    fail_usage("upload: --range-size, --parallel and --restart go with --resumable");
   if (resumable && (ctx.args.flag("async") || ctx.args.flag("dedup")))
     fail_usage("upload: --async and --dedup are for form uploads, not with --resumable");
 
@@ -153,25 +167,36 @@ int run_upload(Context &ctx) {
   std::string name = base_name(path);
   std::string title = ctx.args.value("title");
   std::string tags = ctx.args.value("tags");
+  OwnedJson result(json_object());
+  if (!result) throw std::bad_alloc();
+  json_object_set_new(result.get(), "file", json_string(path.c_str()));
 
   std::string checksum = content_checksum(path);
   if (checksum.empty()) {
-    std::printf("checksum: none (a JPEG whose markers are broken or that ends early); no duplicate check\n");
+    note("checksum: none (a JPEG whose markers are broken or that ends early); no duplicate check");
   } else {
+    json_object_set_new(result.get(), "checksum", json_string(checksum.c_str()));
     bool duplicate = false;
     std::string earlier = find_duplicate(ctx, token, checksum, &duplicate);
     if (duplicate && !ctx.args.flag("force")) {
-      std::printf("checksum: %s\nalready on the service%s; not sent again (--force sends it anyway)\n",
-                  checksum.c_str(), earlier.empty() ? "" : (" as photo " + earlier).c_str());
+      note("checksum: " + checksum);
+      if (json) {
+        json_object_set_new(result.get(), "sent", json_false());
+        json_object_set_new(result.get(), "duplicate", json_true());
+        json_object_set_new(result.get(), "photo", earlier.empty() ? json_null() : json_string(earlier.c_str()));
+        print_json(result.get());
+      } else {
+        std::printf("already on the service%s; not sent again (--force sends it anyway)\n",
+                    earlier.empty() ? "" : (" as photo " + clean(earlier)).c_str());
+      }
       return kExitOk;
     }
-    std::printf("checksum: %s (%s)\n", checksum.c_str(),
-                duplicate ? "already there, sending anyway" : "not on the service yet");
+    note("checksum: " + checksum + " (" + (duplicate ? "already there, sending anyway" : "not on the service yet") +
+         ")");
   }
-  std::fflush(stdout);
 
   Progress progress("upload " + name, size);
-  std::string photo_id;
+  std::string photo_id, ticket;
   bool kept_earlier = false;
   if (resumable) {
     ResumableUpload u;
@@ -182,27 +207,39 @@ int run_upload(Context &ctx) {
     u.user_id = token.nsid;
     u.privacy = privacy;
     u.size = size;
-    u.range_size = range_size;
+    u.range_size = static_cast<int32_t>(range_size);
+    u.in_flight = static_cast<int32_t>(in_flight);
+    std::string endpoint = ctx.settings.resumable.empty() ? std::string(GLINTO_DEFAULT_RESUMABLE_UPLOAD_ENDPOINT)
+                                                          : ctx.settings.resumable;
+    if (!ctx.args.flag("restart")) u.state_path = upload_state_path(path, endpoint + " " + token.nsid);
+    if (ctx.args.flag("restart")) ::unlink(upload_state_path(path, endpoint + " " + token.nsid).c_str());
     int64_t ranges = (size + range_size - 1) / range_size;
-    std::printf("sending %s in %lld range%s of up to %s\n", format_bytes(static_cast<double>(size)).c_str(),
-                static_cast<long long>(ranges), ranges == 1 ? "" : "s",
-                format_bytes(static_cast<double>(range_size)).c_str());
-    std::fflush(stdout);
+    note("sending " + format_bytes(static_cast<double>(size)) + " in " + std::to_string(ranges) + " range" +
+         (ranges == 1 ? "" : "s") + " of up to " + format_bytes(static_cast<double>(range_size)) + ", " +
+         std::to_string(in_flight) + " at a time");
     photo_id = send_resumable(ctx, u, progress);
     progress.finish(size);
   } else {
     photo_id = send_form(ctx, path, name, title, tags, privacy, ctx.args.flag("async"), ctx.args.flag("dedup"),
-                         progress, &kept_earlier);
+                         progress, &kept_earlier, &ticket);
   }
   std::string seen = privacy & GLINTO_UPLOAD_PUBLIC ? "public" : "private";
   if (!(privacy & GLINTO_UPLOAD_PUBLIC)) {
     if (privacy & GLINTO_UPLOAD_FRIENDS) seen += ", friends";
     if (privacy & GLINTO_UPLOAD_FAMILY) seen += ", family";
   }
-  if (kept_earlier)
+  if (json) {
+    json_object_set_new(result.get(), "sent", json_true());
+    json_object_set_new(result.get(), "duplicate", json_boolean(kept_earlier));
+    json_object_set_new(result.get(), "photo", json_string(photo_id.c_str()));
+    if (!ticket.empty()) json_object_set_new(result.get(), "ticket", json_string(ticket.c_str()));
+    json_object_set_new(result.get(), "visibility", json_string(seen.c_str()));
+    print_json(result.get());
+  } else if (kept_earlier) {
     std::printf("the service already had it: photo %s (nothing new stored)\n", clean(photo_id).c_str());
-  else
+  } else {
     std::printf("uploaded %s as photo %s (%s)\n", name.c_str(), clean(photo_id).c_str(), seen.c_str());
+  }
   return kExitOk;
 }
 
@@ -214,7 +251,10 @@ void add_upload_commands(std::vector<Command> &out) {
                  "upload a photo or video, after a duplicate check",
                  "Computes FILE's content checksum and asks the service whether it already has that\n"
                  "photo (then nothing is sent, unless --force), then uploads it as one form, or with\n"
-                 "--resumable in ranges of --range-size bytes, each sent again when it fails on the way.\n"
+                 "--resumable in ranges of --range-size bytes, --parallel at a time, each sent again\n"
+                 "a few times, after a growing pause, when it fails on the way. A resumable upload that\n"
+                 "failed or was cancelled is continued by the same command (the same unchanged file),\n"
+                 "from the bytes the service confirmed; --restart sends it afresh.\n"
                  "Without --public, --friends or --family the photo is private. Log in first.",
                  {{"title", 0, "TEXT", "the photo's title"},
                   {"tags", 0, "TEXT", "tags, separated by spaces"},
@@ -225,7 +265,10 @@ void add_upload_commands(std::vector<Command> &out) {
                   {"dedup", 0, "", "ask the service itself to drop a photo it already has"},
                   {"force", 0, "", "send it even when the service already has it"},
                   {"resumable", 0, "", "send the file in ranges"},
-                  {"range-size", 0, "N", "bytes per range (default 1048576)"}},
+                  {"range-size", 0, "N", "bytes per range (default 1048576)"},
+                  {"parallel", 0, "N", "ranges sent at once (default 2)"},
+                  {"restart", 0, "", "send the whole file again, not continuing an earlier resumable upload"},
+                  {"json", 0, "", "print the outcome as JSON (file, checksum, photo, sent, duplicate)"}},
                  1,
                  1,
                  run_upload});
@@ -235,7 +278,7 @@ void add_upload_commands(std::vector<Command> &out) {
                  "Prints the content checksum by which the service recognises a photo it already has:\n"
                  "the MD5 of the whole file, or for a JPEG of its image data alone, so that edited\n"
                  "metadata does not change it.",
-                 {},
+                 {{"json", 0, "", "print the checksums as JSON"}},
                  1,
                  SIZE_MAX,
                  run_checksum});

@@ -30,6 +30,10 @@ class Context {
   // The REST endpoint in use (configured or built in).
   std::string api_endpoint() const;
 
+  // A usage failure when text is one of the credentials (the application secret, the
+  // token or its secret): they travel only inside the signature, never as a parameter.
+  void refuse_credential(const std::string &text, const std::string &what);
+
   // Page options shared by list commands.
   int32_t page() const;
   int32_t per_page(int32_t fallback = 20) const;
@@ -56,6 +60,13 @@ void add_browse_commands(std::vector<Command> &out);
 void add_download_commands(std::vector<Command> &out);
 void add_upload_commands(std::vector<Command> &out);
 void add_account_commands(std::vector<Command> &out);
+// completion and man: what they print comes from the tables of every command.
+void add_doc_commands(std::vector<Command> &out);
+
+// Every command, in the order of the overview.
+const std::vector<Command> &commands();
+// The overview's closing notes: settings, their environment variables, exit statuses.
+std::string overview_notes();
 
 // The page options of list commands.
 const std::vector<OptionSpec> &page_options();

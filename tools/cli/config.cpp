@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cctype>
+#include <cstdlib>
 #include <cstring>
 
 #include <fcntl.h>
@@ -84,10 +86,30 @@ bool is_secret_setting(std::string_view name, std::string_view value) {
 
 std::string default_config_path() { return config_dir() + "/config"; }
 
+std::string environment_name(std::string_view setting) {
+  std::string out = "GLINTO_";
+  for (char c : setting) out += c == '-' ? '_' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+std::string option_of(std::string_view setting) {
+  // The settings file's "secret" is the application's, given as --app-secret.
+  return setting == "secret" ? std::string("app-secret") : std::string(setting);
+}
+
+std::string config_file_path(const Args &args, bool *named) {
+  const char *from_environment = std::getenv("GLINTO_CONFIG");
+  bool by_environment = from_environment && *from_environment;
+  if (named) *named = args.has("config") || by_environment;
+  return args.has("config") ? args.value("config")
+         : by_environment   ? std::string(from_environment)
+                            : default_config_path();
+}
+
 Settings resolve_settings(const Args &args) {
   Settings s;
-  bool named = args.has("config");
-  std::string path = named ? args.value("config") : default_config_path();
+  bool named = false;
+  std::string path = config_file_path(args, &named);
   std::string text = read_config(path, named);
   if (!text.empty() || named) s.config_path = path;
   for (const auto &entry : parse_key_values(text, path)) {
@@ -95,9 +117,15 @@ Settings resolve_settings(const Args &args) {
     if (!target) fail_usage(path + ":" + std::to_string(entry.line) + ": unknown setting '" + entry.key + "'");
     *target = entry.value;
   }
+  // The environment over the file, the command line over both. An empty variable is unset.
+  for (auto name : setting_names()) {
+    const char *value = std::getenv(environment_name(name).c_str());
+    if (value && *value) *field(s, name) = value;
+  }
   for (auto name : setting_names()) {
     if (name == "cache") continue;  // an option of download, not a global one
-    if (args.has(name)) *field(s, name) = args.value(name);
+    std::string option = option_of(name);
+    if (args.has(option)) *field(s, name) = args.value(option);
   }
   s.verbose = args.flag("verbose");
   return s;

@@ -1,6 +1,9 @@
-// Settings: built-in defaults, then the config file, then the command line.
+// Settings: built-in defaults, then the config file, then the environment, then the
+// command line (each over the ones before it).
 //
-// The config file holds "name = value" lines whose names are the global options' long
+// The environment variable of a setting is GLINTO_ and its name in capitals with "_" for
+// "-" (GLINTO_API, GLINTO_KEY, GLINTO_SECRET, GLINTO_CA_BUNDLE, ...); GLINTO_CONFIG names
+// the config file when --config does not. The config file holds "name = value" lines whose names are the global options' long
 // names (api, key, secret, ca-bundle, proxy, ...) plus "cache", the download cache
 // directory. A file that holds a secret (the application secret, a proxy password) must be
 // readable by its owner only.
@@ -28,9 +31,17 @@ bool is_secret_setting(std::string_view name, std::string_view value);
 // The default config file path.
 std::string default_config_path();
 
-// Resolves the settings for a command: the file named by --config (which must exist), or
-// the default file when present, then the options. Throws usage failures.
+// Resolves the settings for a command: the file named by --config or GLINTO_CONFIG (which
+// must exist), or the default file when present, then the environment, then the options.
+// Throws usage failures.
 Settings resolve_settings(const Args &args);
+
+// The config file in use: --config, else GLINTO_CONFIG, else the default; *named tells
+// whether one was named (it must then exist).
+std::string config_file_path(const Args &args, bool *named = nullptr);
+
+// "GLINTO_CA_BUNDLE" for "ca-bundle".
+std::string environment_name(std::string_view setting);
 
 // The value of a setting by name (empty when unset).
 std::string setting_value(const Settings &settings, std::string_view name);

@@ -40,6 +40,16 @@ Session &Context::session() {
   return *session_;
 }
 
+void Context::refuse_credential(const std::string &text, const std::string &what) {
+  if (text.empty()) return;
+  bool secret = text == settings.secret;
+  if (const auto &record = token()) secret |= text == record->token || text == record->secret;
+  if (secret)
+    fail_usage(std::string(args.command()) + ": " + what +
+               " is one of your credentials; they are never sent as a parameter (the application secret is "
+               "--app-secret, a photo's secret --photo-secret)");
+}
+
 int32_t Context::page() const { return static_cast<int32_t>(args.integer("page", 1, 1, 1000000)); }
 
 int32_t Context::per_page(int32_t fallback) const {

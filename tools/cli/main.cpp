@@ -12,9 +12,7 @@
 #include "output.h"
 #include "signals.h"
 
-using namespace glinto::cli;
-
-namespace {
+namespace glinto::cli {
 
 const std::vector<Command> &commands() {
   static const std::vector<Command> all = [] {
@@ -24,15 +22,37 @@ const std::vector<Command> &commands() {
     add_download_commands(out);
     add_upload_commands(out);
     add_call_commands(out);
+    add_doc_commands(out);
     return out;
   }();
   return all;
 }
 
+}  // namespace glinto::cli
+
+using namespace glinto::cli;
+
+namespace {
+
 const Command *find_command(std::string_view name) {
   for (const auto &c : commands())
     if (c.name == name) return &c;
   return nullptr;
+}
+
+[[noreturn]] void fail_unknown_command(const std::string &name) {
+  std::vector<std::string_view> names;
+  for (const auto &c : commands()) names.push_back(c.name);
+  std::string guess = closest(name, names);
+  fail_usage("unknown command '" + name + "'" + (guess.empty() ? std::string() : " (did you mean '" + guess + "'?)") +
+             " (see glinto --help)");
+}
+
+void print_version() {
+  // The client was compiled against the headers' version; the library loaded now may be
+  // another build of the same major version.
+  std::printf("glinto %s\nlibkelva_glinto %s (libkelva_glinto.so.%d)\n", GLINTO_VERSION_STRING, glinto_version(),
+              GLINTO_VERSION_MAJOR);
 }
 
 void print_overview() {
@@ -45,11 +65,7 @@ void print_overview() {
     std::printf("  %-*s  %.*s\n", static_cast<int>(width), std::string(c.name).c_str(),
                 static_cast<int>(c.summary.size()), c.summary.data());
   std::printf("\nOptions of every command:\n%s", format_options(global_options()).c_str());
-  std::printf(
-      "\nSettings come from the options, then the config file (glinto config --help), then the\n"
-      "built-in service. Run 'glinto COMMAND --help' for a command's own options.\n\n"
-      "Exit status: 0 success, 1 the service answered with a failure, 2 usage error,\n"
-      "3 network or TLS failure, 130 cancelled by Ctrl-C.\n");
+  std::printf("\n%s", overview_notes().c_str());
 }
 
 void print_help(const Command &c) {
@@ -74,9 +90,16 @@ int run(int argc, char **argv) {
     ++i;
     if (takes_value && i < words.size()) leading.push_back(words[i++]);
   }
-  if (i >= words.size()) {
-    Args args = Args::parse(leading, {&global_options()}, "");
-    if (args.flag("help")) {
+  // Options before the command word are the global ones alone: there, --secret cannot be
+  // taken for a command's option.
+  Args lead = Args::parse(leading, {&global_options()}, "");
+  set_quiet(lead.flag("quiet"));
+  if (i >= words.size() || lead.flag("version") || lead.flag("help")) {
+    if (lead.flag("version")) {
+      print_version();
+      return kExitOk;
+    }
+    if (lead.flag("help")) {
       print_overview();
       return kExitOk;
     }
@@ -85,7 +108,7 @@ int run(int argc, char **argv) {
   std::string name = words[i++];
   if (name == "help") {
     const Command *c = i < words.size() ? find_command(words[i]) : nullptr;
-    if (i < words.size() && !c) fail_usage("unknown command '" + words[i] + "' (see glinto --help)");
+    if (i < words.size() && !c) fail_unknown_command(words[i]);
     if (c)
       print_help(*c);
     else
@@ -93,10 +116,15 @@ int run(int argc, char **argv) {
     return kExitOk;
   }
   const Command *command = find_command(name);
-  if (!command) fail_usage("unknown command '" + name + "' (see glinto --help)");
-  std::vector<std::string> rest = leading;
-  rest.insert(rest.end(), words.begin() + static_cast<long>(i), words.end());
+  if (!command) fail_unknown_command(name);
+  std::vector<std::string> rest(words.begin() + static_cast<long>(i), words.end());
   Args args = Args::parse(rest, {&global_options(), &command->options}, command->name);
+  args.inherit(lead);
+  set_quiet(args.flag("quiet"));
+  if (args.flag("version")) {
+    print_version();
+    return kExitOk;
+  }
   if (args.flag("help")) {
     print_help(*command);
     return kExitOk;

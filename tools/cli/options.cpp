@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 
 #include "cli.h"
@@ -19,10 +20,15 @@ const std::vector<OptionSpec> &global_options() {
       {"login-host", 0, "HOST[:PORT]", "account service's login host"},
       {"secure-host", 0, "HOST[:PORT]", "photo service's secure host (token exchange)"},
       {"key", 0, "KEY", "application key"},
-      {"secret", 0, "SECRET", "application secret (better kept in the config file)"},
+      {"app-secret", 0, "SECRET", "application secret (better kept in the config file or GLINTO_SECRET)"},
+      // Before the command word it cannot be taken for a photo's secret; after photo and
+      // download, whose own is --photo-secret, it is refused.
+      {"secret", 0, "SECRET", "old spelling of --app-secret (not after photo or download)", "app-secret"},
       {"ca-bundle", 0, "FILE", "CA certificates to verify the service with"},
       {"proxy", 0, "[TYPE://][USER[:PASS]@]HOST[:PORT]", "proxy; TYPE is http, socks4 or socks5"},
       {"verbose", 'v', "", "also show the library's log lines"},
+      {"quiet", 'q', "", "no progress or status lines on standard error (failures still)"},
+      {"version", 0, "", "print the client's and the library's versions"},
       {"help", 'h', "", "show this help"},
   };
   return options;
@@ -84,21 +90,66 @@ Args Args::parse(const std::vector<std::string> &arguments, const std::vector<co
       spec = arg.size() == 2 ? find_short(tables, arg[1]) : nullptr;
       shown = arg;
     }
-    if (!spec) fail_usage(prefix + "unknown option " + shown + " (see " + where(command) + ")");
-    std::string name(spec->name);
+    if (!spec) {
+      std::vector<std::string_view> names;
+      for (const auto *table : tables)
+        for (const auto &o : *table) names.push_back(o.name);
+      std::string guess = arg[1] == '-' ? closest(shown.substr(2), names) : std::string();
+      fail_usage(prefix + "unknown option " + shown +
+                 (guess.empty() ? std::string() : " (did you mean --" + guess + "?)") + " (see " + where(command) +
+                 ")");
+    }
+    // After a command that has a photo's secret, the old spelling could mean either.
+    if (spec->name == "secret" && find_long(tables, "photo-secret"))
+      fail_usage(prefix +
+                 "--secret is ambiguous here: --photo-secret gives the photo's secret, --app-secret (or --secret "
+                 "before the command) the application's");
+    std::string name(spec->key.empty() ? spec->name : spec->key);
     if (spec->value.empty()) {
-      if (has_inline) fail_usage(prefix + "option --" + name + " takes no value");
+      if (has_inline) fail_usage(prefix + "option --" + std::string(spec->name) + " takes no value");
       args.values_[name] = "1";
       continue;
     }
     if (!has_inline) {
       if (i + 1 >= arguments.size())
-        fail_usage(prefix + "option --" + name + " needs a value " + std::string(spec->value));
+        fail_usage(prefix + "option --" + std::string(spec->name) + " needs a value " + std::string(spec->value));
       inline_value = arguments[++i];
     }
     args.values_[name] = inline_value;
   }
   return args;
+}
+
+void Args::inherit(const Args &earlier) { values_.insert(earlier.values_.begin(), earlier.values_.end()); }
+
+std::string closest(std::string_view word, const std::vector<std::string_view> &candidates) {
+  auto distance = [](std::string_view a, std::string_view b) {
+    std::vector<size_t> row(b.size() + 1);
+    for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+      size_t diagonal = row[0];
+      row[0] = i;
+      for (size_t j = 1; j <= b.size(); ++j) {
+        size_t up = row[j];
+        row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+        diagonal = up;
+      }
+    }
+    return row[b.size()];
+  };
+  std::string best;
+  size_t best_distance = SIZE_MAX;
+  for (std::string_view c : candidates) {
+    size_t d = distance(word, c);
+    // A word cut short ("downl") is as good as a typo.
+    if (word.size() >= 3 && c.substr(0, word.size()) == word) d = std::min<size_t>(d, 1);
+    if (d < best_distance) {
+      best_distance = d;
+      best = std::string(c);
+    }
+  }
+  // At most two edits, and fewer than half of the word: "ls" is not a typo of "set".
+  return best_distance <= 2 && best_distance * 2 < std::max<size_t>(word.size(), 2) ? best : std::string();
 }
 
 std::string Args::value(std::string_view name, std::string_view fallback) const {

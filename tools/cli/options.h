@@ -14,6 +14,7 @@ struct OptionSpec {
   char short_name;         // 0 when none
   std::string_view value;  // placeholder of its value ("N"), empty for a flag
   std::string_view help;
+  std::string_view key{};  // the name its value is kept under, when another option's (an old spelling)
 };
 
 // The options every command takes.
@@ -26,6 +27,10 @@ class Args {
   // Throws a usage failure (naming the command) for unknown options or missing values.
   static Args parse(const std::vector<std::string> &arguments,
                     const std::vector<const std::vector<OptionSpec> *> &tables, std::string_view command);
+
+  // Takes the values of earlier (the options before the command word) that these
+  // arguments do not give again: the later word wins.
+  void inherit(const Args &earlier);
 
   bool flag(std::string_view name) const { return values_.count(std::string(name)) != 0; }
   bool has(std::string_view name) const { return flag(name); }
@@ -41,6 +46,10 @@ class Args {
   std::vector<std::string> positional_;
   std::string command_;
 };
+
+// The candidate closest to word (a small edit distance, or a prefix), or "" when none is
+// close enough: for "did you mean" in usage failures.
+std::string closest(std::string_view word, const std::vector<std::string_view> &candidates);
 
 // Help text of an option table, one option per line, aligned.
 std::string format_options(const std::vector<OptionSpec> &options);

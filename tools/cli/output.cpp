@@ -183,6 +183,20 @@ void print_json(const json_t *value) {
   if (text) (release ? release : std::free)(text);
 }
 
+namespace {
+bool quiet_mode = false;
+}  // namespace
+
+void set_quiet(bool quiet) { quiet_mode = quiet; }
+bool quiet() { return quiet_mode; }
+
+void note(const std::string &line) {
+  if (quiet_mode) return;
+  std::fflush(stdout);
+  std::fprintf(stderr, "%s\n", line.c_str());
+  std::fflush(stderr);
+}
+
 std::string paging_line(int32_t page, int32_t pages, int32_t total, std::string_view noun) {
   std::string out;
   if (page > 0) {

@@ -61,6 +61,13 @@ class Fields {
 // The value as JSON indented by two, followed by a newline, on standard output.
 void print_json(const json_t *value);
 
+// Data (results, tables, JSON) go to standard output; progress and status lines to
+// standard error, where --quiet silences them. Failures are reported whatever --quiet says.
+void set_quiet(bool quiet);
+bool quiet();
+// A status line on standard error ("glinto: " is not prefixed: it is not a failure).
+void note(const std::string &line);
+
 // "page 1 of 14, 27 photos" from a paging cursor's values (-1 when unknown).
 std::string paging_line(int32_t page, int32_t pages, int32_t total, std::string_view noun);
 

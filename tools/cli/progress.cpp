@@ -22,12 +22,12 @@ int terminal_width() {
 Progress::Progress(std::string label, int64_t total)
     : label_(std::move(label)),
       total_(total),
-      terminal_(::isatty(STDOUT_FILENO) == 1),
+      terminal_(::isatty(STDERR_FILENO) == 1),
       start_(std::chrono::steady_clock::now()),
       last_draw_(start_) {}
 
 Progress::~Progress() {
-  if (drawn_ && !finished_ && terminal_) std::printf("\n");
+  if (drawn_ && !finished_ && terminal_) std::fputs("\n", stderr);
 }
 
 double Progress::elapsed() const {
@@ -65,13 +65,14 @@ void Progress::finish(int64_t done) {
 
 void Progress::interrupt() {
   if (terminal_ && drawn_ && !finished_) {
-    std::printf("\r\033[K");
-    std::fflush(stdout);
+    std::fprintf(stderr, "\r\033[K");
+    std::fflush(stderr);
     drawn_ = false;
   }
 }
 
 void Progress::draw(bool final) {
+  if (glinto::cli::quiet()) return;
   double speed = rate();
   std::string figures = format_bytes(static_cast<double>(done_));
   if (total_ > 0) figures += " of " + format_bytes(static_cast<double>(total_));
@@ -82,9 +83,9 @@ void Progress::draw(bool final) {
     tail += "  " + format_duration(static_cast<double>(total_ - done_) / speed) + " left";
   int percent = total_ > 0 ? static_cast<int>(done_ * 100 / total_) : -1;
   if (!terminal_) {
-    std::printf("%s: %s%s\n", label_.c_str(), percent >= 0 ? (std::to_string(percent) + "%, ").c_str() : "",
+    std::fprintf(stderr, "%s: %s%s\n", label_.c_str(), percent >= 0 ? (std::to_string(percent) + "%, ").c_str() : "",
                 tail.c_str());
-    std::fflush(stdout);
+    std::fflush(stderr);
     return;
   }
   std::string head = label_ + " ";
@@ -98,8 +99,8 @@ void Progress::draw(bool final) {
     if (full > cells) full = cells;
     bar = "[" + std::string(static_cast<size_t>(full), '#') + std::string(static_cast<size_t>(cells - full), '.') + "]";
   }
-  std::printf("\r\033[K%s%s%s  %s%s", head.c_str(), bar.c_str(), pct.c_str(), tail.c_str(), final ? "\n" : "");
-  std::fflush(stdout);
+  std::fprintf(stderr, "\r\033[K%s%s%s  %s%s", head.c_str(), bar.c_str(), pct.c_str(), tail.c_str(), final ? "\n" : "");
+  std::fflush(stderr);
   drawn_ = !final;
 }
 

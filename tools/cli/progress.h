@@ -1,4 +1,4 @@
-// Transfer progress on standard output: a bar redrawn in place on a terminal (bytes, rate,
+// Transfer progress on standard error (nothing with --quiet): a bar redrawn in place on a terminal (bytes, rate,
 // time left), plain lines at every quarter otherwise, so that logs stay readable.
 #pragma once
 

@@ -18,6 +18,9 @@ Kinds:
                         pause MS milliseconds after reading BYTES (default
                         half) of the request body
 reset, close and status leave the service's state untouched.
+
+An armed fault may also match a request header: "header" is "Name: prefix"
+(for one range of a resumable upload, "Content-Range: 4096-").
 """
 import threading
 from dataclasses import dataclass
@@ -36,6 +39,7 @@ class Fault:
     api_method: str = None   # match: the "method" parameter
     http_method: str = None  # match: GET, POST, ...
     listener: str = None     # match: listener name
+    header: str = None       # match: "Name: value prefix"
     count: int = 1
     id: int = 0
 
@@ -75,10 +79,16 @@ def from_dict(d):
     for name in ("ms", "bytes", "status", "count"):
         if name in d:
             setattr(f, name, int(d[name]))
-    for name in ("body", "path", "api_method", "http_method", "listener"):
+    for name in ("body", "path", "api_method", "http_method", "listener", "header"):
         if d.get(name) is not None:
             setattr(f, name, str(d[name]))
     return f
+
+
+def _header_matches(spec, headers):
+    name, _, prefix = spec.partition(":")
+    value = headers.get(name.strip()) if headers is not None else None
+    return value is not None and value.strip().startswith(prefix.strip())
 
 
 class Faults:
@@ -102,7 +112,7 @@ class Faults:
         with self._lock:
             self._armed.clear()
 
-    def take(self, listener, http_method, route, api_method, body_phase):
+    def take(self, listener, http_method, route, api_method, body_phase, headers=None):
         """The first armed fault matching the request, used up by one; body_phase
         selects faults that act while the request body is read."""
         with self._lock:
@@ -116,6 +126,8 @@ class Faults:
                 if f.http_method is not None and f.http_method.upper() != http_method:
                     continue
                 if f.listener is not None and f.listener != listener:
+                    continue
+                if f.header is not None and not _header_matches(f.header, headers):
                     continue
                 f.count -= 1
                 if f.count <= 0:

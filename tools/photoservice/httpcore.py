@@ -144,7 +144,7 @@ class Handler(BaseHTTPRequestHandler):
         inline = faults.parse(self.headers.get("X-Test-Fault") or _last(query_pairs, "_fault"))
         api_method = _last(query_pairs, "method")
         pre = inline if inline and inline.kind == "stall_upload" else \
-            app.faults.take(self.server.name, self.command, route, api_method, True)
+            app.faults.take(self.server.name, self.command, route, api_method, True, self.headers)
         try:
             body = self._read_body(pre)
             req = Request(self.server.name, self.server.scheme, self.command, path, query, self.headers, body)
@@ -154,7 +154,8 @@ class Handler(BaseHTTPRequestHandler):
         if inline is None:
             inline = faults.parse(req.param("_fault"))
         fault = inline if inline and inline.kind != "stall_upload" else \
-            app.faults.take(self.server.name, self.command, req.route, req.param("method"), False)
+            app.faults.take(self.server.name, self.command, req.route, req.param("method"), False,
+                            self.headers)
 
         if fault and fault.kind in ("reset", "close"):
             self._log(req, None, fault)
@@ -303,6 +304,14 @@ class Listener(ThreadingHTTPServer):
         self.scheme = "https" if ssl_context else "http"
         self.ssl_context = ssl_context
         super().__init__((host, port), Handler)
+
+    def get_request(self):
+        sock, address = super().get_request()
+        # A reply leaves as several writes (status and headers, then the body; TLS records
+        # on top): under Nagle's algorithm each later one waits for the ACK of the first,
+        # which the client delays by some 40 ms.
+        sock.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+        return sock, address
 
     def finish_request(self, request, client_address):
         if self.ssl_context is None:

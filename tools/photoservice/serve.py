@@ -118,16 +118,38 @@ def urls(scheme, host, port, auto_port):
 
 
 def main(argv=None):
-    ap = argparse.ArgumentParser(description="local photo service")
-    ap.add_argument("--port", type=int, default=0)
-    ap.add_argument("--http-port", type=int, default=0)
-    ap.add_argument("--host", default="127.0.0.1")
-    ap.add_argument("--tls-dir")
-    ap.add_argument("--seed", type=int, default=1)
-    ap.add_argument("--ports-file")
-    ap.add_argument("--config")
-    ap.add_argument("--watch-stdin", action="store_true")
-    ap.add_argument("--verbose", action="store_true")
+    ap = argparse.ArgumentParser(
+        description="The local photo service: the REST API, uploads, resumable uploads, the image host "
+                    "and the login hosts of the photo service, on loopback, for tests and for developing "
+                    "an app against the glinto library.",
+        epilog="When ready it prints one JSON line on standard output (and into --ports-file): its "
+               "ports, the CA file and the endpoint URLs (\"urls\": rest, upload, auto_upload, "
+               "resumable_upload, static, login_host, secure_host) to configure a client with. "
+               "Control endpoints under /_test/ (reset, fault, requests, uploads) are described in app.py.")
+    ap.add_argument("--port", type=int, default=0, metavar="PORT",
+                    help="port of the main listener: HTTPS with --tls-dir, else plain HTTP (default 0: "
+                         "an ephemeral port, see the ready line)")
+    ap.add_argument("--http-port", type=int, default=0, metavar="PORT",
+                    help="with --tls-dir, the port of the plain-HTTP listener beside it (default 0: ephemeral)")
+    ap.add_argument("--host", default="127.0.0.1", metavar="ADDRESS",
+                    help="address to listen on and to name in the URLs (default 127.0.0.1)")
+    ap.add_argument("--tls-dir", metavar="DIR",
+                    help="answer HTTPS with the test CA and server certificate in DIR, made there when "
+                         "missing (ca.pem is the CA to trust); without it, plain HTTP only")
+    ap.add_argument("--seed", type=int, default=1, metavar="N",
+                    help="seed of the generated catalogue (people, photos, ids, secrets); the same seed "
+                         "gives the same service (default 1)")
+    ap.add_argument("--ports-file", metavar="FILE",
+                    help="also write the ready line into FILE (atomically), for scripts that start the "
+                         "service in the background")
+    ap.add_argument("--config", metavar="FILE",
+                    help="the consumers (application keys and secrets) and users (accounts, passwords, "
+                         "tokens) to accept (default: config.json beside this script)")
+    ap.add_argument("--watch-stdin", action="store_true",
+                    help="stop when standard input closes, so that the service cannot outlive the "
+                         "process that started it")
+    ap.add_argument("--verbose", action="store_true",
+                    help="log every request and TLS handshake failure on standard error")
     args = ap.parse_args(argv)
 
     cfg = config.load(args.config)

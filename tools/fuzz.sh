@@ -38,8 +38,15 @@ expand_cpus() {
   echo "$1" | tr ',' '\n' | while IFS=- read -r first last; do seq "$first" "${last:-$first}"; done
 }
 
+# run_target NAME [LAUNCHER...] -- [LIBFUZZER OPTIONS...]
 run_target() {
   name=$1
+  shift
+  launcher=
+  while [ "$1" != "--" ]; do
+    launcher="$launcher $1"
+    shift
+  done
   shift
   program=$dir/tests/fuzz/${name}_fuzz
   [ -x "$program" ] || { echo "$program is not built (configure $dir with -DGLINTO_FUZZ=ON)" >&2; return 1; }
@@ -48,7 +55,7 @@ run_target() {
   set -- "$@" -artifact_prefix="$out/$name-" -print_final_stats=1
   [ -f "$dict" ] && set -- "$@" -dict="$dict"
   mkdir -p "$out/corpus/$name"
-  "$program" "$@" "$out/corpus/$name" "$root/tests/fuzz/corpus/$name" >"$out/$name.log" 2>&1
+  $launcher "$program" "$@" "$out/corpus/$name" "$root/tests/fuzz/corpus/$name" >"$out/$name.log" 2>&1
 }
 
 summary() {
@@ -63,7 +70,7 @@ if [ -z "$seconds" ]; then
   # runs asked for are executed.
   for name in $targets; do
     rm -rf "$out/corpus/$name"
-    if ! run_target "$name" -runs="$runs" -seed=1; then
+    if ! run_target "$name" -- -runs="$runs" -seed=1; then
       echo "fuzz target $name failed; its log: $out/$name.log" >&2
       tail -n 30 "$out/$name.log" >&2
       failed=1
@@ -80,15 +87,13 @@ for name in $targets; do
   i=$((i + 1))
   cpu=$(echo "$cpu_list" | sed -n "$(( (i - 1) % $(echo "$cpu_list" | wc -l) + 1 ))p")
   (
-    if run_target "$name" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 -reload=0; then :; else
+    if run_target "$name" taskset -c "$cpu" nice -n 10 -- -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 \
+      -reload=0; then :; else
       echo "fuzz target $name failed; its log: $out/$name.log" >&2
       exit 1
     fi
   ) &
-  pid=$!
-  taskset -pc "$cpu" "$pid" >/dev/null
-  renice -n 10 -p "$pid" >/dev/null
-  pids="$pids $pid"
+  pids="$pids $!"
 done
 for pid in $pids; do wait "$pid" || failed=1; done
 for name in $targets; do summary "$name"; done

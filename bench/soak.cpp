@@ -138,6 +138,7 @@ Counts counts;
 std::mutex tickets_mutex;
 std::deque<Ticket> tickets;  // never moves its elements
 std::atomic<long> outstanding{0};
+std::atomic<bool> paused{false};  // no new work while the controller soft-stops
 std::condition_variable drained;
 std::mutex drained_mutex;
 
@@ -248,7 +249,7 @@ void worker(const Setup &setup, unsigned seed, Clock::time_point end, int index)
   std::mt19937 random(seed);
   constexpr long kInFlight = 48;  // across threads: the queues stay bounded
   while (Clock::now() < end) {
-    if (outstanding.load() > kInFlight) {
+    if (paused.load() || outstanding.load() > kInFlight) {
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
       continue;
     }
@@ -378,18 +379,23 @@ int main(int argc, char **argv) {
   for (int i = 0; i < threads; i++) pool.emplace_back(worker, std::cref(setup), 1234u + i, end, i);
 
   // The controller: the looper stopped and started again every few seconds, hard and soft
-  // in turn; the samples taken on the way.
+  // in turn; the samples taken on the way. A soft stop waits until no transfer runs,
+  // which under a steady load is never: new work pauses for it, what is running drains.
   std::vector<Sample> samples{before};
   bool warm_taken = false, half_taken = false;
   long restarts = 0;
   while (Clock::now() < end) {
     std::this_thread::sleep_for(std::chrono::seconds(5));
-    if (restarts % 2 == 0)
+    if (restarts % 2 == 0) {
       glintoEnv_stop(setup.env);
-    else
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));  // callers queue meanwhile
+      glintoEnv_start(setup.env);
+    } else {
+      paused = true;
       glintoEnv_softstop(setup.env);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    glintoEnv_start(setup.env);
+      glintoEnv_start(setup.env);
+      paused = false;
+    }
     restarts++;
     if (!warm_taken && Clock::now() >= warm) samples.push_back(sample("after the warm-up")), warm_taken = true;
     if (!half_taken && Clock::now() >= half) samples.push_back(sample("halfway")), half_taken = true;

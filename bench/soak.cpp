@@ -68,8 +68,11 @@ class Service {
       if (json_t *ready = json_loads(text.str().c_str(), 0, &error)) {
         json_t *urls = json_object_get(ready, "http_urls");
         for (const char *name : {"rest", "upload", "static", "base"})
-          urls_[name] = json_string_value(json_object_get(urls, name)) ? json_string_value(json_object_get(urls, name)) : "";
-        config_ = json_string_value(json_object_get(ready, "config")) ? json_string_value(json_object_get(ready, "config")) : "";
+          urls_[name] =
+              json_string_value(json_object_get(urls, name)) ? json_string_value(json_object_get(urls, name)) : "";
+        config_ = json_string_value(json_object_get(ready, "config"))
+                      ? json_string_value(json_object_get(ready, "config"))
+                      : "";
         json_decref(ready);
         return !urls_["rest"].empty();
       }
@@ -117,7 +120,8 @@ Sample sample(const char *when) {
     std::fclose(statm);
   }
   struct mallinfo2 heap = mallinfo2();
-  return {when, fds, resident * (sysconf(_SC_PAGESIZE) / 1024), static_cast<long>((heap.uordblks + heap.hblkhd) / 1024)};
+  return {when, fds, resident * (sysconf(_SC_PAGESIZE) / 1024),
+          static_cast<long>((heap.uordblks + heap.hblkhd) / 1024)};
 }
 
 // ---- every queued request's record, to count its callbacks ----
@@ -165,7 +169,8 @@ int32_t done(glintoEnv *, httprequest *request, json_t *json, void *data) {
     int32_t status = httprequest_status(request);
     if (status == 7) counts.status_cancelled++;
     bool ok = status == 2 && httprequest_getcode(request) == 200;
-    if (ticket->kind == kCall) ok = ok && json && glintoGetResultStat(json) && !std::strcmp(glintoGetResultStat(json), "ok");
+    if (ticket->kind == kCall)
+      ok = ok && json && glintoGetResultStat(json) && !std::strcmp(glintoGetResultStat(json), "ok");
     if (ok) counts.succeeded[ticket->kind]++;
     if (httprequest_fromcache(request)) counts.from_cache++;
     if (--outstanding == 0) {
@@ -203,8 +208,10 @@ Nchannel *jpeg_channel(const Setup &setup) {
   void *copy = Nmem_malloc(static_cast<uint32_t>(setup.jpeg.size()));
   std::memcpy(copy, setup.jpeg.data(), setup.jpeg.size());
   Nchannel *channel = NchannelInitByteArray(copy, static_cast<int32_t>(setup.jpeg.size()));
-  if (!channel) Nmem_free(copy);
-  else NchannelSetLength(channel, static_cast<int64_t>(setup.jpeg.size()));  // uploads need a declared length
+  if (!channel)
+    Nmem_free(copy);
+  else
+    NchannelSetLength(channel, static_cast<int64_t>(setup.jpeg.size()));  // uploads need a declared length
   return channel;
 }
 
@@ -236,8 +243,8 @@ void one_photo(const Setup &setup, std::mt19937 &random) {
 void one_upload(const Setup &setup, std::mt19937 &random, int32_t tag, bool cancel) {
   Ticket *ticket = new_ticket(cancel ? kCancelled : kUpload);
   Nchannel *channel = jpeg_channel(setup);
-  if (!glintoUpload(setup.env, static_cast<int32_t>(random() % 2), channel, "soak.jpg", "soak", "soak", 0, 0, 0, 1, 0, 0,
-                    0, tag, done, ticket)) {
+  if (!glintoUpload(setup.env, static_cast<int32_t>(random() % 2), channel, "soak.jpg", "soak", "soak", 0, 0, 0, 1, 0,
+                    0, 0, tag, done, ticket)) {
     NchannelRelease(channel);
     forget(ticket);
     return;
@@ -432,8 +439,8 @@ int main(int argc, char **argv) {
   std::printf("  answered from a cache %ld, completed as cancelled %ld\n", counts.from_cache.load(),
               counts.status_cancelled.load());
   for (auto [name, stats] : {std::pair{"memory cache", &memory}, std::pair{"disk cache", &disk}})
-    std::printf("  %-13s hits %6u  misses %6u  stored %6u  evictions %6u  discarded %u  size %u of %u bytes\n",
-                name, stats->word[IMAGECACHE_STAT_HITS],
+    std::printf("  %-13s hits %6u  misses %6u  stored %6u  evictions %6u  discarded %u  size %u of %u bytes\n", name,
+                stats->word[IMAGECACHE_STAT_HITS],
                 stats->word[IMAGECACHE_STAT_MISSES_NEW] + stats->word[IMAGECACHE_STAT_MISSES_EVICTED],
                 stats->word[IMAGECACHE_STAT_STORED], stats->word[IMAGECACHE_STAT_EVICTIONS],
                 stats->word[IMAGECACHE_STAT_DISCARDED], stats->word[IMAGECACHE_STAT_SIZE],

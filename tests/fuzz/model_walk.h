@@ -56,9 +56,9 @@ void walk_list(const L *list, int32_t (*length)(const L *), E *(*get)(const L *,
 
 // Each table's rows become the body of its walk; the first table closes the opening
 // function below, and the last is closed after the include.
-#define GLINTO_FIELDS_OF(type)                \
-  }                                           \
-  void walk(const type *object) noexcept {    \
+#define GLINTO_FIELDS_OF(type)             \
+  }                                        \
+  void walk(const type *object) noexcept { \
     if (!object) return;
 #define GLINTO_FIELD(kind, name, member, arg, access) GLINTO_FUZZ_ACCESS_##access(kind, name, arg)
 inline void walk_opening() noexcept {

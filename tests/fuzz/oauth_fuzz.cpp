@@ -45,8 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     size_t eq = pair.find('=');
     std::string_view key = pair.substr(0, eq);
     std::string_view value = eq == std::string_view::npos ? std::string_view() : pair.substr(eq + 1);
-    urlparams_addBlob(params.get(), key.data(), length_of(key), 0, eq == std::string_view::npos ? nullptr : value.data(),
-                      length_of(value), 0);
+    urlparams_addBlob(params.get(), key.data(), length_of(key), 0,
+                      eq == std::string_view::npos ? nullptr : value.data(), length_of(value), 0);
   }
 
   Nbuffer *base = buildSignatureBase(url.c_str(), method, params.get());

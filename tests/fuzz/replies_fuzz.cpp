@@ -77,7 +77,8 @@ constexpr Parser kReplyParsers[] = {
       touch(glintoGetImportRemainingCount(j));
       touch(glintoGetServiceConnectUrl(j));
       touch(glintoGetUploadCheckDuplicateResult(j));
-      for (int32_t type : {3, 8, 12, 13, 14, 15, 16, 17, 18}) object(glintoGetCursorInfo(j, type), &glintoCursor_release);
+      for (int32_t type : {3, 8, 12, 13, 14, 15, 16, 17, 18})
+        object(glintoGetCursorInfo(j, type), &glintoCursor_release);
     },
 };
 

@@ -66,7 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (formatted) {
     require(static_cast<int32_t>(std::strlen(formatted.get())) == urlparams_append(list.get(), nullptr));
     // The form reply reader gives back every pair with a key, an absent value as "".
-    glinto::Owned<&urlparams_release> back(glinto::client::parse_form_reply(formatted.get(), static_cast<int32_t>(std::strlen(formatted.get()))));
+    glinto::Owned<&urlparams_release> back(
+        glinto::client::parse_form_reply(formatted.get(), static_cast<int32_t>(std::strlen(formatted.get()))));
     require(back != nullptr);
     int32_t j = 0;
     for (int32_t i = 0; i < count; i++) {

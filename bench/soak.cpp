@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <malloc.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <turbojpeg.h>
 #include <unistd.h>
@@ -23,7 +24,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -104,7 +104,10 @@ struct Sample {
   long descriptors;
   long rss_kib;
   long heap_kib;
+  long records_kib;  // the soak's own request records, in the resident figure
 };
+
+long ticket_kib();
 
 Sample sample(const char *when) {
   long fds = 0;
@@ -120,8 +123,8 @@ Sample sample(const char *when) {
     std::fclose(statm);
   }
   struct mallinfo2 heap = mallinfo2();
-  return {when, fds, resident * (sysconf(_SC_PAGESIZE) / 1024),
-          static_cast<long>((heap.uordblks + heap.hblkhd) / 1024)};
+  return {when, fds, resident * (sysconf(_SC_PAGESIZE) / 1024), static_cast<long>((heap.uordblks + heap.hblkhd) / 1024),
+          ticket_kib()};
 }
 
 // ---- every queued request's record, to count its callbacks ----
@@ -139,19 +142,38 @@ struct Counts {
 };
 
 Counts counts;
-std::mutex tickets_mutex;
-std::deque<Ticket> tickets;  // never moves its elements
+// The records live outside the heap (an anonymous mapping, pages touched as they fill),
+// so that the heap figures are the library's alone; their own bytes are printed apart.
+constexpr size_t kMaxTickets = size_t{8} << 20;
+Ticket *ticket_arena = nullptr;
+std::atomic<size_t> ticket_count{0};
+
+bool map_tickets() {
+  void *area = mmap(nullptr, kMaxTickets * sizeof(Ticket), PROT_READ | PROT_WRITE,
+                    MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (area == MAP_FAILED) return false;
+  ticket_arena = static_cast<Ticket *>(area);
+  return true;
+}
+
+long ticket_kib() { return static_cast<long>(ticket_count.load() * sizeof(Ticket) / 1024); }
 std::atomic<long> outstanding{0};
 std::atomic<bool> paused{false};  // no new work while the controller soft-stops
 std::condition_variable drained;
 std::mutex drained_mutex;
 
+// Null when the arena is full: the caller then issues nothing.
 Ticket *new_ticket(Kind kind) {
-  std::lock_guard lock(tickets_mutex);
-  tickets.emplace_back().kind = kind;
+  size_t index = ticket_count++;
+  if (index >= kMaxTickets) {
+    ticket_count--;
+    return nullptr;
+  }
+  Ticket *ticket = new (ticket_arena + index) Ticket{};
+  ticket->kind = kind;
   outstanding++;
   counts.issued[kind]++;
-  return &tickets.back();
+  return ticket;
 }
 
 // A request that was not queued: no callback will come.
@@ -217,6 +239,7 @@ Nchannel *jpeg_channel(const Setup &setup) {
 
 void one_call(const Setup &setup, std::mt19937 &random) {
   Ticket *ticket = new_ticket(kCall);
+  if (!ticket) return;
   const std::string &photo = setup.photo_ids[random() % setup.photo_ids.size()];
   httprequest *request = nullptr;
   switch (random() % 3) {
@@ -235,6 +258,7 @@ void one_call(const Setup &setup, std::mt19937 &random) {
 
 void one_photo(const Setup &setup, std::mt19937 &random) {
   Ticket *ticket = new_ticket(kPhoto);
+  if (!ticket) return;
   const std::string &url = setup.image_urls[random() % setup.image_urls.size()];
   int32_t hints = random() % 8 == 0 ? CACHEHINT_EVICT_FIRST : 0;
   if (!glintoEnv_getPhotoByUrl(setup.env, url.c_str(), hints, -1, done, ticket)) forget(ticket);
@@ -242,6 +266,7 @@ void one_photo(const Setup &setup, std::mt19937 &random) {
 
 void one_upload(const Setup &setup, std::mt19937 &random, int32_t tag, bool cancel) {
   Ticket *ticket = new_ticket(cancel ? kCancelled : kUpload);
+  if (!ticket) return;
   Nchannel *channel = jpeg_channel(setup);
   if (!glintoUpload(setup.env, static_cast<int32_t>(random() % 2), channel, "soak.jpg", "soak", "soak", 0, 0, 0, 1, 0,
                     0, 0, tag, done, ticket)) {
@@ -323,8 +348,8 @@ int32_t first_search(glintoEnv *, httprequest *, json_t *json, void *data) {
 }
 
 void print(const Sample &s) {
-  std::printf("  %-26s descriptors %4ld   resident %7ld KiB   heap in use %7ld KiB\n", s.when, s.descriptors, s.rss_kib,
-              s.heap_kib);
+  std::printf("  %-26s descriptors %4ld   resident %7ld KiB (soak records %5ld)   heap in use %7ld KiB\n", s.when,
+              s.descriptors, s.rss_kib, s.records_kib, s.heap_kib);
 }
 
 }  // namespace
@@ -343,6 +368,10 @@ int main(int argc, char **argv) {
   Service service;
   if (!service.start(dir + "/ports.json")) {
     std::fprintf(stderr, "the photo service did not start\n");
+    return 1;
+  }
+  if (!map_tickets()) {
+    std::perror("mmap");
     return 1;
   }
   Sample before = sample("before the environment");
@@ -422,9 +451,8 @@ int main(int argc, char **argv) {
 
   long missing = 0, repeated = 0, total = 0;
   {
-    std::lock_guard lock(tickets_mutex);
-    for (const Ticket &t : tickets) {
-      int calls = t.calls.load();
+    for (size_t i = 0; i < ticket_count.load(); i++) {
+      int calls = ticket_arena[i].calls.load();
       if (calls < 0) continue;  // never queued
       total++;
       if (calls == 0) missing++;

@@ -3,7 +3,7 @@
 # is missing. Runs apt-get as root, through sudo otherwise.
 set -eu
 
-packages="cmake ninja-build g++ clang pkg-config python3 openssl ca-certificates
+packages="cmake ninja-build g++ clang libclang-rt-14-dev pkg-config python3 openssl ca-certificates
 libcurl4-openssl-dev libjansson-dev libssl-dev zlib1g-dev
 googletest libgtest-dev libgmock-dev
 nginx-light tinyproxy dante-server libjpeg-turbo-progs libimage-exiftool-perl libturbojpeg0-dev libpng-dev

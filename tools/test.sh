@@ -27,9 +27,12 @@ run build-asan -DGLINTO_WERROR=ON -DGLINTO_SANITIZE=address -DGLINTO_SERVICE_TES
 run build-tsan -DGLINTO_WERROR=ON -DGLINTO_SANITIZE=thread -DGLINTO_SERVICE_TESTS=OFF
 
 # The library only: the analysis is a compile-time proof, and the suites ran above. Any
-# clang warning fails it too.
-echo "== build-clang: thread-safety analysis" >&2
-CC=clang CXX=clang++ cmake -S "$root" -B "$root/build-clang" -G Ninja -DGLINTO_THREAD_SAFETY=ON \
+# clang warning fails it too. The same build is instrumented for libFuzzer, so that the
+# fuzz targets cost no second build of the library; each runs over its seeds and a
+# thousand inputs more (tools/fuzz.sh runs them for longer).
+echo "== build-clang: thread-safety analysis, fuzz targets" >&2
+CC=clang CXX=clang++ cmake -S "$root" -B "$root/build-clang" -G Ninja -DGLINTO_THREAD_SAFETY=ON -DGLINTO_FUZZ=ON \
   -DCMAKE_CXX_FLAGS=-Werror >/dev/null
-ninja -C "$root/build-clang" kelva_glinto >/dev/null
+ninja -C "$root/build-clang" kelva_glinto glinto_fuzz >/dev/null
+sh tools/fuzz.sh -n 1000 build-clang
 echo "all tests passed" >&2

@@ -130,14 +130,18 @@ int32_t ntCookieCallback(glintoEnv *env, httprequest *request, json_t *, void *u
   return 0;
 }
 
-// The value of the last pair named name (exact bytes), or null.
+// The value of the last pair named name (exact bytes), or null; null too when that value
+// holds a NUL (%00), which would cut it short as a C string.
 const char *find_last(const urlparams *list, std::string_view name) noexcept {
   const char *found = nullptr;
+  int32_t foundLength = 0;
   for (int32_t i = 0, n = urlparams_length(list); i < n; i++) {
     int32_t keyLength = 0;
     const char *key = urlparams_key(list, i, &keyLength);
-    if (key && std::string_view(key, static_cast<size_t>(keyLength)) == name) found = urlparams_value(list, i, nullptr);
+    if (key && std::string_view(key, static_cast<size_t>(keyLength)) == name)
+      found = urlparams_value(list, i, &foundLength);
   }
+  if (found && std::strlen(found) != static_cast<size_t>(foundLength)) return nullptr;
   return found;
 }
 

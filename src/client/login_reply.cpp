@@ -39,6 +39,8 @@ std::optional<std::string_view> cookie_value(std::string_view &rest, char letter
   if (line.size() < 2 || line[0] != letter || line[1] != '=') return std::nullopt;
   size_t semicolon = line.find(';', 2);
   if (semicolon == std::string_view::npos || semicolon == 2) return std::nullopt;
+  // The value becomes a C string: one holding a NUL would arrive cut short.
+  if (line.substr(2, semicolon - 2).find('\0') != std::string_view::npos) return std::nullopt;
   rest = eol == std::string_view::npos ? std::string_view() : rest.substr(eol + 1);
   return line.substr(2, semicolon - 2);
 }
@@ -97,7 +99,8 @@ GLINTO_API char *httprequest_nauth_token_extract(const char *body, int32_t lengt
   if (rest->substr(0, id.size()) != id || (*rest)[id.size()] != '=') return nullptr;
   std::string_view token = rest->substr(id.size() + 1);
   token = token.substr(0, token.find('\r'));
-  if (token.empty()) return nullptr;
+  // A NUL would cut the returned string short: part of a token is no token.
+  if (token.empty() || token.find('\0') != std::string_view::npos) return nullptr;
   return copy_bytes(token);
 }
 

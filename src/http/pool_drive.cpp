@@ -111,11 +111,17 @@ void abort_cancelled(httppool *pool) {
       pool->resident--;
     }
   }
+  bool removed = false;
   while (httprequest *r = victims.take()) {
     curl_multi_remove_handle(pool->multi.get(), r->easy.get());
+    removed = true;
     httprequest_setstatus(r, HTTPREQUEST_STATUS_CANCELLED);
     glinto::http::pool_complete(pool, r, CACHER_EVENT_CANCELLED);
   }
+  // libcurl reports its running count only from an action: without one, the detached
+  // transfers would count as running until the next, which an idle pool never takes (a
+  // soft stop of the looper would then wait for ever).
+  if (removed) socket_action(pool, CURL_SOCKET_TIMEOUT, 0);
 }
 
 void collect_finished(httppool *pool) {

@@ -64,6 +64,9 @@ const TokenCase kTokenCases[] = {
     {"0\r\nglintonscXAGtoken-1"sv, std::nullopt},
     {"0\r\nglintons=AGtoken-1"sv, std::nullopt},
     {"0\r\nother=AGtoken-1\r\n"sv, std::nullopt},
+    // A NUL would cut the token short as a C string: no token rather than part of one.
+    {"0\r\nglintonsc=\0AGtoken-1\r\n"sv, std::nullopt},
+    {"0\r\nglintonsc=AG\0token-1\r\n"sv, std::nullopt},
 };
 
 TEST(LoginReply, PartnerToken) {
@@ -107,6 +110,8 @@ const CookieCase kCookieCases[] = {
     {"0\r\nN=n1;\r\nT=;\r\n"sv, std::nullopt},
     {"0\r\nT=t1;\r\nN=n1;\r\n"sv, std::nullopt},
     {"0\nN=n1;\nT=t1;"sv, std::nullopt},
+    {"0\r\nN=n\0x1;\r\nT=t1;\r\n"sv, std::nullopt},
+    {"0\r\nN=n1;\r\nT=\0t1;\r\n"sv, std::nullopt},
 };
 
 TEST(LoginReply, CookiePair) {

@@ -233,6 +233,9 @@ const FaultCase kFaults[] = {
     {"PercentEncodedToken", "/services/oauth/authorize_cookies",
      "fullname=A&oauth_token=tok%20en&oauth_token_secret=sec%2Bret%3D&oauth_token=new%20tok", 1, nullptr, "new tok",
      "sec+ret="},
+    // A token that a NUL would cut short is not stored in part.
+    {"TokenWithNul", "/services/oauth/authorize_cookies", "oauth_token=tok%00en&oauth_token_secret=sec", 0, nullptr,
+     nullptr, nullptr},
 };
 
 TEST_P(LoginTest, EachStepFailsOnItsOwnReply) {

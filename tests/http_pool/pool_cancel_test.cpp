@@ -88,6 +88,31 @@ TEST_F(PoolCancel, TagCancelsQueuedAndRunningRequestsOnce) {
   EXPECT_EQ(std::count(queries.begin(), queries.end(), "other"), 1);
 }
 
+// A transfer detached by an outright cancellation no longer counts as running: with
+// nothing else in the pool, no later action of libcurl would recount it, and a soft stop
+// of the looper would wait for it for ever.
+TEST_F(PoolCancel, OutrightCancellationLeavesNothingRunning) {
+  ASSERT_EQ(httppoollooper_stop(looper_.get(), 1), 0);  // this thread drives the pool now
+  httppool_add(pool_.get(), tagged("/bytes?n=100&stall=20&stall_after=10", 5));
+  ASSERT_TRUE(wait_until(
+      [&] {
+        httppool_step(pool_.get(), 1);
+        return watch_.bytes.load() > 0;
+      },
+      std::chrono::seconds(5)));
+  EXPECT_EQ(httppool_canceltag(pool_.get(), 5), 1);
+  ASSERT_TRUE(wait_until(
+      [&] {
+        httppool_step(pool_.get(), 1);
+        return tracker_.completed() == 1;
+      },
+      std::chrono::seconds(5)));
+  EXPECT_EQ(tracker_.completions()[0].status, HTTPREQUEST_STATUS_CANCELLED);
+  EXPECT_EQ(httppool_perform(pool_.get()), 0);
+  ASSERT_EQ(httppoollooper_start(looper_.get()), 0);
+  EXPECT_EQ(httppoollooper_softstop(looper_.get()), 0);
+}
+
 TEST_F(PoolCancel, CostlyRequestsAreCancelledByBytesOrTime) {
   struct Case {
     const char *path;

@@ -1,0 +1,84 @@
+#include "alloc/walk.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "alloc/seam.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace glinto::alloc {
+namespace {
+
+// Runs of a sampled walk besides the first few.
+constexpr uint64_t kSampleFirst = 12;
+constexpr uint64_t kSampleSpaced = 24;
+
+bool leaked() {
+#if defined(__SANITIZE_ADDRESS__)
+  return __lsan_do_recoverable_leak_check() != 0;
+#else
+  return false;
+#endif
+}
+
+struct Run {
+  uint64_t injected = 0;
+  uint64_t allocations = 0;
+  std::string fault;
+};
+
+Run run_once(Scenario &scenario, uint64_t n, bool whole) {
+  scenario.prepare();
+  arm(n);
+  scenario.act();
+  disarm();
+  Run run{injected(), most_counted(), scenario.check(whole)};
+  if (run.fault.empty() && leaked()) run.fault = "leak (LeakSanitizer's report above)";
+  return run;
+}
+
+}  // namespace
+
+WalkResult walk(Scenario &scenario, bool full) {
+  WalkResult result;
+  Run whole = run_once(scenario, 0, true);
+  result.runs = 1;
+  result.allocations = whole.allocations;
+  if (!whole.fault.empty()) {
+    result.fault = "without failures: " + whole.fault;
+    return result;
+  }
+  std::vector<uint64_t> sample;
+  if (!full) {
+    for (uint64_t n = 1; n <= std::min(kSampleFirst, whole.allocations); n++) sample.push_back(n);
+    for (uint64_t i = 1; i <= kSampleSpaced; i++) sample.push_back(std::max<uint64_t>(1, i * whole.allocations / kSampleSpaced));
+    std::sort(sample.begin(), sample.end());
+    sample.erase(std::unique(sample.begin(), sample.end()), sample.end());
+  }
+  size_t next = 0;
+  for (uint64_t n = 1;; n++) {
+    if (!full) {
+      if (next < sample.size()) {
+        n = std::max(n, sample[next++]);
+      } else {
+        // Past the sample: run on until a run fails nothing, which is soon past the count.
+        n = std::max(n, whole.allocations + 1);
+      }
+    }
+    Run run = run_once(scenario, n, false);
+    result.runs++;
+    if (!run.fault.empty()) {
+      result.fault = "n=" + std::to_string(n) + ": " + run.fault;
+      return result;
+    }
+    if (run.injected == 0) {
+      result.reached = n;
+      return result;
+    }
+  }
+}
+
+}  // namespace glinto::alloc

@@ -33,14 +33,16 @@ struct Subject {
   }
 };
 
+// Takes the events over, also when no notification can be made of them.
 glintoNotification *make(const char *type, const Subject &subject, GlintoEventList *events) noexcept {
+  List owned(events);
   glintoNotification *n = glintoNotification_create(type);
   if (!n) return nullptr;
   glintoNotification_setPhoto(n, subject.photo.get());
   glintoNotification_setPhotoSet(n, subject.photoset.get());
   glintoNotification_setPerson(n, subject.person.get());
   glintoNotification_setGroup(n, subject.group.get());
-  glintoNotification_setEvents(n, events);
+  glintoNotification_setEvents(n, owned.release());
   return n;
 }
 
@@ -75,12 +77,14 @@ void add_item(GlintoNotificationList *list, const json_t *item) noexcept {
 extern "C" {
 
 GLINTO_API glintoGroup *glintoParseActivityGroup(const json_t *item) noexcept {
-  return glintoGroup_create(JSON_getString(item, "id"), JSON_getString(item, "name"), nullptr,
-                            JSON_getInteger(item, "iconfarm", -1), JSON_getGenericInteger(item, "iconserver", -1), -1,
-                            -1, -1);
+  glinto::model::ParseGuard guard;
+  return guard.result(glintoGroup_create(JSON_getString(item, "id"), JSON_getString(item, "name"), nullptr,
+                                         JSON_getInteger(item, "iconfarm", -1),
+                                         JSON_getGenericInteger(item, "iconserver", -1), -1, -1, -1));
 }
 
 GLINTO_API GlintoNotificationList *glintoGetNotificationList(const json_t *reply) noexcept {
+  glinto::model::ParseGuard guard;
   const json_t *items = json_object_get(reply, "items");
   const json_t *rows = json_object_get(items, "item");
   if (!json_is_object(items) || !json_is_array(rows)) return nullptr;
@@ -89,6 +93,6 @@ GLINTO_API GlintoNotificationList *glintoGetNotificationList(const json_t *reply
   size_t index;
   const json_t *item;
   json_array_foreach(rows, index, item) add_item(list.get(), item);
-  return list.release();
+  return guard.result(list.release());
 }
 }

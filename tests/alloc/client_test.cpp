@@ -71,11 +71,9 @@ class CallScenario : public Scenario {
     since_ = service()->last_seq();
   }
   void act() override {
-    glintoEnv *env = glintoEnv_create();
     queued_ = false;
+    glintoEnv *env = started_env(true);
     if (!env) return;
-    point_at(env, true);
-    glintoEnv_start(env);
     glinto::Owned<&urlparams_release> params(urlparams_create());
     urlparams_add(params.get(), "per_page", "3");
     urlparams_add(params.get(), "user_id", "me");
@@ -153,7 +151,10 @@ class PhotoScenario : public Scenario {
       if (!env) return;
       point_at(env, false);
       glintoEnv_enablePhotoCache(env, -1, -1, 0, path_.c_str());
-      glintoEnv_start(env);
+      if (glintoEnv_start(env) != 0) {
+        glintoEnv_release(env);
+        return;
+      }
       // Round 0: network, then memory; round 1: the disk cache only.
       for (int i = round * 2; i < (round == 0 ? 2 : 3); i++) {
         int32_t hints = round == 1 ? CACHEHINT_CACHE_ONLY : 0;
@@ -210,11 +211,9 @@ class LoginScenario : public Scenario {
     secret_ = user.token_secret;
   }
   void act() override {
-    glintoEnv *env = glintoEnv_create();
     queued_ = false;
+    glintoEnv *env = started_env(false);
     if (!env) return;
-    point_at(env, false);
-    glintoEnv_start(env);
     queued_ = glintoEnv_login(env, account_.c_str(), password_.c_str(), login_done) != nullptr;
     if (queued_) {
       auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);

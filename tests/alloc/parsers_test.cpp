@@ -58,6 +58,15 @@ const ParserCase kParsers[] = {
                [](const json_t *reply) -> void * { return glintoGetCursorInfo(reply, 15); }, Result::object},
 };
 
+// Where NArray_createLength allocates its slots: a list whose first slots could not be had
+// is whole and empty, and grows on its first append, so its result may hold one block less.
+void *slots_site() {
+  arm(2);  // the first is the array itself
+  NArray_release(NArray_createLength(4));
+  disarm();
+  return malloc_failed_in();
+}
+
 // A whole result holds a fixed number of blocks (objects, texts, lists); one that holds
 // fewer lost something on the way and must not have been returned.
 class ParseScenario : public Scenario {
@@ -68,6 +77,7 @@ class ParseScenario : public Scenario {
     void *result = case_.parse(reply_);
     parsed_ = result != nullptr;
     blocks_ = live_blocks() - before;
+    slotsFailed_ = malloc_failed_in() != nullptr && malloc_failed_in() == slots_;
     if (case_.result == Result::list)
       NArray_release(static_cast<NArray *>(result));
     else
@@ -78,7 +88,7 @@ class ParseScenario : public Scenario {
       whole_blocks_ = blocks_;
       return parsed_ ? "" : "no result";
     }
-    if (parsed_ && blocks_ != whole_blocks_)
+    if (parsed_ && blocks_ != whole_blocks_ && !(slotsFailed_ && blocks_ == whole_blocks_ - 1))
       return "a partial result: " + std::to_string(blocks_) + " blocks where a whole one holds " +
              std::to_string(whole_blocks_);
     return "";
@@ -87,9 +97,12 @@ class ParseScenario : public Scenario {
  private:
   const ParserCase &case_;
   const json_t *reply_;
-  bool parsed_ = false;
+  void *slots_ = slots_site();
+  bool parsed_ = false, slotsFailed_ = false;
   int64_t blocks_ = 0, whole_blocks_ = 0;
 };
+
+void PrintTo(const ParserCase &c, std::ostream *out) { *out << c.parser << " over " << c.fixture; }
 
 class Parser : public ::testing::TestWithParam<ParserCase> {};
 
@@ -100,7 +113,7 @@ TEST_P(Parser, WholeOrNull) {
   glinto::OwnedJson reply(json_load_file(path.c_str(), 0, &error));
   ASSERT_TRUE(reply) << path << ": " << error.text;
   ParseScenario scenario(c, reply.get());
-  expect_sound(scenario, (std::string(c.parser) + " over " + c.fixture).c_str());
+  expect_sound(scenario, (std::string(c.parser) + " over " + c.fixture).c_str(), true);
 }
 
 std::string case_name(const ::testing::TestParamInfo<ParserCase> &info) {

@@ -1,9 +1,15 @@
 #include "alloc/seam.h"
 
+#include <dlfcn.h>
+#include <execinfo.h>
+
 #include <atomic>
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <new>
+
+#include <unistd.h>
 
 extern "C" {
 void *__real_malloc(size_t size);
@@ -21,6 +27,9 @@ std::atomic<uint64_t> target{0};
 std::atomic<uint64_t> generation{0};
 std::atomic<uint64_t> injections{0};
 std::atomic<uint64_t> most{0};
+std::atomic<uint64_t> spares{0};
+std::atomic<uint64_t> traced{0};
+std::atomic<void *> failedCaller{nullptr};
 
 struct ThreadCount {
   uint64_t generation = 0;
@@ -37,6 +46,19 @@ ThreadCount *current() noexcept {
   return &counts;
 }
 
+// libcurl 7.88.1 frees a host name twice when an allocation of its TLS session cache
+// fails (Curl_ssl_addsessionid, reached from OpenSSL's new-session callback): that fault is
+// the dependency's, so allocations made below libssl are not failed.
+bool below_libssl() noexcept {
+  void *frames[48];
+  int n = backtrace(frames, 48);
+  for (int i = 0; i < n; i++) {
+    Dl_info info;
+    if (dladdr(frames[i], &info) && info.dli_fname && std::strstr(info.dli_fname, "/libssl.so")) return true;
+  }
+  return false;
+}
+
 // Counts one allocation of this thread; true when it is the one to fail.
 bool fail_now() noexcept {
   ThreadCount *c = current();
@@ -46,7 +68,19 @@ bool fail_now() noexcept {
   while (n > seen && !most.compare_exchange_weak(seen, n, std::memory_order_relaxed)) {
   }
   if (n != target.load(std::memory_order_relaxed)) return false;
+  if (below_libssl()) {
+    spares.fetch_add(1, std::memory_order_relaxed);
+    return false;
+  }
   injections.fetch_add(1, std::memory_order_relaxed);
+  if (n == traced.load(std::memory_order_relaxed)) {
+    // backtrace_symbols_fd writes without allocating.
+    void *frames[48];
+    int depth = backtrace(frames, 48);
+    static const char kHeader[] = "injected failure:\n";
+    (void)!write(2, kHeader, sizeof kHeader - 1);
+    backtrace_symbols_fd(frames, depth, 2);
+  }
   return true;
 }
 
@@ -74,12 +108,17 @@ void arm(uint64_t n) noexcept {
   target.store(n, std::memory_order_relaxed);
   injections.store(0, std::memory_order_relaxed);
   most.store(0, std::memory_order_relaxed);
+  spares.store(0, std::memory_order_relaxed);
+  failedCaller.store(nullptr, std::memory_order_relaxed);
   generation.fetch_add(1, std::memory_order_acq_rel);
   armed.store(true, std::memory_order_release);
 }
 
+void trace(uint64_t n) noexcept { traced.store(n, std::memory_order_relaxed); }
 void disarm() noexcept { armed.store(false, std::memory_order_release); }
 uint64_t injected() noexcept { return injections.load(std::memory_order_relaxed); }
+void *malloc_failed_in() noexcept { return failedCaller.load(std::memory_order_relaxed); }
+uint64_t spared() noexcept { return spares.load(std::memory_order_relaxed); }
 uint64_t most_counted() noexcept { return most.load(std::memory_order_relaxed); }
 int64_t live_blocks() noexcept {
   ThreadCount *c = current();
@@ -96,7 +135,10 @@ using glinto::alloc::note_freed;
 extern "C" {
 
 void *__wrap_malloc(size_t size) {
-  if (fail_now()) return nullptr;
+  if (fail_now()) {
+    glinto::alloc::failedCaller.store(__builtin_return_address(0), std::memory_order_relaxed);
+    return nullptr;
+  }
   void *block = __real_malloc(size);
   note_allocated(block);
   return block;

@@ -5,7 +5,8 @@
 // support library's Nmem_* (which libcurl and jansson use as well), its direct malloc calls
 // and new, is counted here. While armed with n, the n-th allocation of every thread fails
 // once (null, or std::bad_alloc for a throwing new); the ones after it succeed again.
-// OpenSSL allocates inside libcrypto with its own malloc and is not reached.
+// OpenSSL allocates inside libcrypto with its own malloc and is not reached; what libcurl
+// allocates from inside OpenSSL's callbacks is counted but never failed (see seam.cpp).
 #pragma once
 
 #include <cstdint>
@@ -16,8 +17,14 @@ namespace glinto::alloc {
 // (but still counts). Call disarm() before the run's checks allocate.
 void arm(uint64_t n) noexcept;
 void disarm() noexcept;
+// Prints the stack of every injected failure of an n-th allocation to stderr.
+void trace(uint64_t n) noexcept;
 // Failures injected since the last arm().
 uint64_t injected() noexcept;
+// Where the last failed malloc since arm() was called from (a return address), or null.
+void *malloc_failed_in() noexcept;
+// Allocations that were to fail since the last arm() but were spared (see seam.cpp).
+uint64_t spared() noexcept;
 // The most allocations that one thread made since the last arm().
 uint64_t most_counted() noexcept;
 // Blocks this thread allocated minus those it freed since the last arm().

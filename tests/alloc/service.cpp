@@ -9,8 +9,35 @@
 namespace glinto::alloc {
 namespace {
 
+// What point() sets, copied once: a run may not allocate for it.
+struct Settings {
+  std::string ca, rest, upload, autoUpload, resumable, login, secure, key, secret, token, tokenSecret;
+};
+
+Settings settings_of(const glinto::test::PhotoService &s) {
+  return {s.ca_file(), s.url("rest"), s.url("upload"), s.url("auto_upload"), s.url("resumable_upload"),
+          s.login_host(), s.secure_host(), s.consumer().key, s.consumer().secret, s.user().token,
+          s.user().token_secret};
+}
+
+void point(glintoEnv *env, const Settings &s, bool token) {
+  httpsettings_init();
+  httpsettings_set_cabundle(s.ca.c_str());
+  glintoEnv_lock(env);
+  glintoEnv_setApiEndpoint(env, s.rest.c_str());
+  glintoEnv_setUploadEndpoint(env, s.upload.c_str());
+  glintoEnv_setAutoUploadEndpoint(env, s.autoUpload.c_str());
+  glintoEnv_setResumableUploadEndpoint(env, s.resumable.c_str());
+  glintoEnv_setLoginHost(env, s.login.c_str());
+  glintoEnv_setSecureHost(env, s.secure.c_str());
+  glintoEnv_setApplication(env, s.key.c_str(), s.secret.c_str());
+  if (token) glintoEnv_setToken(env, s.token.c_str(), s.tokenSecret.c_str());
+  glintoEnv_unlock(env);
+}
+
 struct Shared {
   std::unique_ptr<glinto::test::PhotoService> service;
+  Settings settings;
   std::string url, bytes;
 };
 
@@ -43,8 +70,9 @@ Shared &shared() {
     Shared made;
     made.service = std::make_unique<glinto::test::PhotoService>();
     if (!made.service->ok()) return made;
+    made.settings = settings_of(*made.service);
     glinto::Owned<&glintoEnv_release> env(glintoEnv_create());
-    point_at(env.get(), true);
+    point(env.get(), made.settings, true);
     glinto::Owned<&urlparams_release> params(urlparams_create());
     urlparams_add(params.get(), "per_page", "1");
     json_t *reply = nullptr;
@@ -84,20 +112,15 @@ std::string service_error() {
 const std::string &photo_url() { return shared().url; }
 const std::string &photo_bytes() { return shared().bytes; }
 
-void point_at(glintoEnv *env, bool token) {
-  const glinto::test::PhotoService &s = *shared().service;
-  httpsettings_init();
-  httpsettings_set_cabundle(s.ca_file().c_str());
-  glintoEnv_lock(env);
-  glintoEnv_setApiEndpoint(env, s.url("rest").c_str());
-  glintoEnv_setUploadEndpoint(env, s.url("upload").c_str());
-  glintoEnv_setAutoUploadEndpoint(env, s.url("auto_upload").c_str());
-  glintoEnv_setResumableUploadEndpoint(env, s.url("resumable_upload").c_str());
-  glintoEnv_setLoginHost(env, s.login_host().c_str());
-  glintoEnv_setSecureHost(env, s.secure_host().c_str());
-  glintoEnv_setApplication(env, s.consumer().key.c_str(), s.consumer().secret.c_str());
-  if (token) glintoEnv_setToken(env, s.user().token.c_str(), s.user().token_secret.c_str());
-  glintoEnv_unlock(env);
+void point_at(glintoEnv *env, bool token) { point(env, shared().settings, token); }
+
+glintoEnv *started_env(bool token) noexcept {
+  glintoEnv *env = glintoEnv_create();
+  if (!env) return nullptr;
+  point_at(env, token);
+  if (glintoEnv_start(env) == 0) return env;
+  glintoEnv_release(env);
+  return nullptr;
 }
 
 uint64_t fnv1a(const void *bytes, size_t length) noexcept {

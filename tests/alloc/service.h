@@ -26,6 +26,9 @@ const std::string &photo_bytes();
 // and the first user's token when token is set. Each step may fail under the walk: the
 // environment then goes out with less, which is what the run is to survive.
 void point_at(glintoEnv *env, bool token);
+// A new environment so pointed, started; null when any of that failed (nothing is left).
+// A start that fails says so: its queued requests would complete only when it is released.
+glintoEnv *started_env(bool token) noexcept;
 
 uint64_t fnv1a(const void *bytes, size_t length) noexcept;
 

@@ -53,10 +53,8 @@ class FormScenario : public Scenario {
   void prepare() override { seen_.reset(); }
   void act() override {
     queued_ = false;
-    glintoEnv *env = glintoEnv_create();
+    glintoEnv *env = started_env(true);
     if (!env) return;
-    point_at(env, true);
-    glintoEnv_start(env);
     queued_ = glintoUploadFile(env, 0, path_.c_str(), "photo.jpg", "a title", "one two", 0, 0, 0, 1, 0, 0, 0, -1,
                                record_reply, &seen_) != nullptr;
     if (queued_) wait_calls(seen_, 1);
@@ -102,10 +100,8 @@ class RangeScenario : public Scenario {
   }
   void act() override {
     startQueued_ = rangeQueued_ = false;
-    glintoEnv *env = glintoEnv_create();
+    glintoEnv *env = started_env(true);
     if (!env) return;
-    point_at(env, true);
-    glintoEnv_start(env);
     startQueued_ = glintoResumableUploadStart(env, nullptr, "photo.jpg", "a title", nullptr, 0, 0, 0, 1, -1,
                                               record_reply, &start_) != nullptr;
     // The first kilobyte of the upload started unarmed: the same range may come again.

@@ -1,6 +1,7 @@
 #include "alloc/walk.h"
 
 #include <algorithm>
+#include <chrono>
 #include <vector>
 
 #include "alloc/seam.h"
@@ -25,7 +26,7 @@ bool leaked() {
 }
 
 struct Run {
-  uint64_t injected = 0;
+  uint64_t injected = 0, spared = 0;
   uint64_t allocations = 0;
   std::string fault;
 };
@@ -35,7 +36,7 @@ Run run_once(Scenario &scenario, uint64_t n, bool whole) {
   arm(n);
   scenario.act();
   disarm();
-  Run run{injected(), most_counted(), scenario.check(whole)};
+  Run run{injected(), spared(), most_counted(), scenario.check(whole)};
   if (run.fault.empty() && leaked()) run.fault = "leak (LeakSanitizer's report above)";
   return run;
 }
@@ -44,6 +45,14 @@ Run run_once(Scenario &scenario, uint64_t n, bool whole) {
 
 WalkResult walk(Scenario &scenario, bool full) {
   WalkResult result;
+  auto began = std::chrono::steady_clock::now();
+  struct Timer {
+    WalkResult &r;
+    std::chrono::steady_clock::time_point began;
+    ~Timer() {
+      r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    }
+  } timer{result, began};
   Run whole = run_once(scenario, 0, true);
   result.runs = 1;
   result.allocations = whole.allocations;
@@ -74,7 +83,8 @@ WalkResult walk(Scenario &scenario, bool full) {
       result.fault = "n=" + std::to_string(n) + ": " + run.fault;
       return result;
     }
-    if (run.injected == 0) {
+    result.spared += run.spared;
+    if (run.injected == 0 && run.spared == 0) {
       result.reached = n;
       return result;
     }

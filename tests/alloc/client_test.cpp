@@ -115,7 +115,8 @@ class CallScenario : public Scenario {
   // The service saw the consumer and the user on the call.
   std::string signed_by_user() const {
     glinto::test::JsonPtr log = service()->requests(since_, "/services/rest");
-    if (json_array_size(log.get()) != 1) return "the service logged " + std::to_string(json_array_size(log.get())) + " calls";
+    if (json_array_size(log.get()) != 1)
+      return "the service logged " + std::to_string(json_array_size(log.get())) + " calls";
     const json_t *entry = json_array_get(log.get(), 0);
     const char *consumer = json_string_value(json_object_get(entry, "consumer"));
     const char *user = json_string_value(json_object_get(entry, "user"));
@@ -149,9 +150,9 @@ class PhotoScenario : public Scenario {
     for (int round = 0; round < 2; round++) {
       glintoEnv *env = glintoEnv_create();
       if (!env) return;
-      point_at(env, false);
-      glintoEnv_enablePhotoCache(env, -1, -1, 0, path_.c_str());
-      if (glintoEnv_start(env) != 0) {
+      // A cache that could not be made leaves the downloads to the network.
+      if (!point_at(env, false) ||
+          (glintoEnv_enablePhotoCache(env, -1, -1, 0, path_.c_str()), glintoEnv_start(env)) != 0) {
         glintoEnv_release(env);
         return;
       }

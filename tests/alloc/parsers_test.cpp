@@ -22,8 +22,10 @@ struct ParserCase {
   Result result;
 };
 
-#define GLINTO_PARSER(fixture, fn, result) \
-  ParserCase { fixture, #fn, [](const json_t *reply) -> void * { return fn(reply); }, Result::result }
+#define GLINTO_PARSER(fixture, fn, result)                                                \
+  ParserCase {                                                                            \
+    fixture, #fn, [](const json_t *reply) -> void * { return fn(reply); }, Result::result \
+  }
 
 const ParserCase kParsers[] = {
     GLINTO_PARSER("activity_feed.json", glintoGetActivityComposite, object),

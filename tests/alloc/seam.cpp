@@ -46,17 +46,31 @@ ThreadCount *current() noexcept {
   return &counts;
 }
 
-// libcurl 7.88.1 frees a host name twice when an allocation of its TLS session cache
-// fails (Curl_ssl_addsessionid, reached from OpenSSL's new-session callback): that fault is
-// the dependency's, so allocations made below libssl are not failed.
-bool below_libssl() noexcept {
-  void *frames[48];
-  int n = backtrace(frames, 48);
+// libcurl 7.88.1 does not survive its own allocation failures inside
+// curl_multi_socket_action: it frees a host name twice when its TLS session cache cannot
+// grow (Curl_ssl_addsessionid, from OpenSSL's new-session callback), and after others its
+// multi handle stops calling back and later divides by zero. Those faults are the
+// dependency's: an allocation that libcurl itself asks for (through the library's
+// allocator callbacks, Nmem_* called from a function that libcurl called) below
+// curl_multi_socket_action is counted but not failed. The library's own callbacks there
+// allocate through deeper frames and are failed as everywhere else.
+bool libcurl_in_transfer() noexcept {
+  void *frames[64];
+  int n = backtrace(frames, 64);
+  bool viaNmem = false, inTransfer = false;
   for (int i = 0; i < n; i++) {
     Dl_info info;
-    if (dladdr(frames[i], &info) && info.dli_fname && std::strstr(info.dli_fname, "/libssl.so")) return true;
+    if (!dladdr(frames[i], &info)) continue;
+    const char *name = info.dli_sname ? info.dli_sname : "";
+    const char *file = info.dli_fname ? info.dli_fname : "";
+    if (!viaNmem && std::strncmp(name, "Nmem_", 5) == 0 && i + 2 < n) {
+      // Nmem_x, called by the allocator callback, called by libcurl.
+      Dl_info outer;
+      viaNmem = dladdr(frames[i + 2], &outer) && outer.dli_fname && std::strstr(outer.dli_fname, "/libcurl.so");
+    }
+    if (std::strcmp(name, "curl_multi_socket_action") == 0 && std::strstr(file, "/libcurl.so")) inTransfer = true;
   }
-  return false;
+  return viaNmem && inTransfer;
 }
 
 // Counts one allocation of this thread; true when it is the one to fail.
@@ -68,7 +82,7 @@ bool fail_now() noexcept {
   while (n > seen && !most.compare_exchange_weak(seen, n, std::memory_order_relaxed)) {
   }
   if (n != target.load(std::memory_order_relaxed)) return false;
-  if (below_libssl()) {
+  if (libcurl_in_transfer()) {
     spares.fetch_add(1, std::memory_order_relaxed);
     return false;
   }

@@ -15,24 +15,23 @@ struct Settings {
 };
 
 Settings settings_of(const glinto::test::PhotoService &s) {
-  return {s.ca_file(), s.url("rest"), s.url("upload"), s.url("auto_upload"), s.url("resumable_upload"),
-          s.login_host(), s.secure_host(), s.consumer().key, s.consumer().secret, s.user().token,
+  return {s.ca_file(),          s.url("rest"),   s.url("upload"),  s.url("auto_upload"), s.url("resumable_upload"),
+          s.login_host(),       s.secure_host(), s.consumer().key, s.consumer().secret,  s.user().token,
           s.user().token_secret};
 }
 
-void point(glintoEnv *env, const Settings &s, bool token) {
-  httpsettings_init();
-  httpsettings_set_cabundle(s.ca.c_str());
-  glintoEnv_lock(env);
-  glintoEnv_setApiEndpoint(env, s.rest.c_str());
-  glintoEnv_setUploadEndpoint(env, s.upload.c_str());
-  glintoEnv_setAutoUploadEndpoint(env, s.autoUpload.c_str());
-  glintoEnv_setResumableUploadEndpoint(env, s.resumable.c_str());
-  glintoEnv_setLoginHost(env, s.login.c_str());
-  glintoEnv_setSecureHost(env, s.secure.c_str());
-  glintoEnv_setApplication(env, s.key.c_str(), s.secret.c_str());
-  if (token) glintoEnv_setToken(env, s.token.c_str(), s.tokenSecret.c_str());
+bool point(glintoEnv *env, const Settings &s, bool token) {
+  if (httpsettings_init() != 0 || httpsettings_set_cabundle(s.ca.c_str()) != 0) return false;
+  if (glintoEnv_lock(env) != 0) return false;
+  bool ok = glintoEnv_setApiEndpoint(env, s.rest.c_str()) == 0 &&
+            glintoEnv_setUploadEndpoint(env, s.upload.c_str()) == 0 &&
+            glintoEnv_setAutoUploadEndpoint(env, s.autoUpload.c_str()) == 0 &&
+            glintoEnv_setResumableUploadEndpoint(env, s.resumable.c_str()) == 0 &&
+            glintoEnv_setLoginHost(env, s.login.c_str()) == 0 && glintoEnv_setSecureHost(env, s.secure.c_str()) == 0 &&
+            glintoEnv_setApplication(env, s.key.c_str(), s.secret.c_str()) == 0 &&
+            (!token || glintoEnv_setToken(env, s.token.c_str(), s.tokenSecret.c_str()) == 0);
   glintoEnv_unlock(env);
+  return ok;
 }
 
 struct Shared {
@@ -112,13 +111,12 @@ std::string service_error() {
 const std::string &photo_url() { return shared().url; }
 const std::string &photo_bytes() { return shared().bytes; }
 
-void point_at(glintoEnv *env, bool token) { point(env, shared().settings, token); }
+bool point_at(glintoEnv *env, bool token) { return point(env, shared().settings, token); }
 
 glintoEnv *started_env(bool token) noexcept {
   glintoEnv *env = glintoEnv_create();
   if (!env) return nullptr;
-  point_at(env, token);
-  if (glintoEnv_start(env) == 0) return env;
+  if (point_at(env, token) && glintoEnv_start(env) == 0) return env;
   glintoEnv_release(env);
   return nullptr;
 }

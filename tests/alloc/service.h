@@ -23,9 +23,9 @@ const std::string &photo_url();
 const std::string &photo_bytes();
 
 // Every endpoint and both login hosts at the service; the test consumer's key and secret,
-// and the first user's token when token is set. Each step may fail under the walk: the
-// environment then goes out with less, which is what the run is to survive.
-void point_at(glintoEnv *env, bool token);
+// and the first user's token when token is set. False when a setter failed (under the
+// walk): the environment then holds less than the run means to test.
+bool point_at(glintoEnv *env, bool token);
 // A new environment so pointed, started; null when any of that failed (nothing is left).
 // A start that fails says so: its queued requests would complete only when it is released.
 glintoEnv *started_env(bool token) noexcept;

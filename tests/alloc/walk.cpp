@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <vector>
 
 #include "alloc/seam.h"
@@ -33,9 +34,15 @@ struct Run {
 
 Run run_once(Scenario &scenario, uint64_t n, bool whole) {
   scenario.prepare();
+  auto began = std::chrono::steady_clock::now();
   arm(n);
   scenario.act();
   disarm();
+  // A run this slow waited for a completion in vain: worth a look even when sound.
+  auto took = std::chrono::steady_clock::now() - began;
+  if (took > std::chrono::seconds(5))
+    std::fprintf(stderr, "slow run: n=%llu took %.1f s\n", static_cast<unsigned long long>(n),
+                 std::chrono::duration<double>(took).count());
   Run run{injected(), spared(), most_counted(), scenario.check(whole)};
   if (run.fault.empty() && leaked()) run.fault = "leak (LeakSanitizer's report above)";
   return run;
@@ -49,9 +56,7 @@ WalkResult walk(Scenario &scenario, bool full) {
   struct Timer {
     WalkResult &r;
     std::chrono::steady_clock::time_point began;
-    ~Timer() {
-      r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-    }
+    ~Timer() { r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count(); }
   } timer{result, began};
   Run whole = run_once(scenario, 0, true);
   result.runs = 1;
@@ -63,7 +68,8 @@ WalkResult walk(Scenario &scenario, bool full) {
   std::vector<uint64_t> sample;
   if (!full) {
     for (uint64_t n = 1; n <= std::min(kSampleFirst, whole.allocations); n++) sample.push_back(n);
-    for (uint64_t i = 1; i <= kSampleSpaced; i++) sample.push_back(std::max<uint64_t>(1, i * whole.allocations / kSampleSpaced));
+    for (uint64_t i = 1; i <= kSampleSpaced; i++)
+      sample.push_back(std::max<uint64_t>(1, i * whole.allocations / kSampleSpaced));
     std::sort(sample.begin(), sample.end());
     sample.erase(std::unique(sample.begin(), sample.end()), sample.end());
   }

@@ -24,11 +24,11 @@ class Scenario {
 
 struct WalkResult {
   uint64_t runs = 0;
-  uint64_t reached = 0;     // the first n that ran without an injected failure
-  uint64_t allocations = 0; // the most that one thread made in the whole run
-  uint64_t spared = 0;      // failures the seam withheld (see seam.cpp)
+  uint64_t reached = 0;      // the first n that ran without an injected failure
+  uint64_t allocations = 0;  // the most that one thread made in the whole run
+  uint64_t spared = 0;       // failures the seam withheld (see seam.cpp)
   double seconds = 0;
-  std::string fault;        // the first fault found, with its n
+  std::string fault;  // the first fault found, with its n
 };
 
 // full walks every n; otherwise a sample: the first few, then evenly spaced ones up to the

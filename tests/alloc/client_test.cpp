@@ -75,9 +75,10 @@ class CallScenario : public Scenario {
     glintoEnv *env = started_env(true);
     if (!env) return;
     glinto::Owned<&urlparams_release> params(urlparams_create());
-    urlparams_add(params.get(), "per_page", "3");
-    urlparams_add(params.get(), "user_id", "me");
-    queued_ = glintoEnv_apiCall(env, "glinto.photos.search", params.get(), parse_reply, &seen_) != nullptr;
+    // A list short of its parameters asks another question: not this run's.
+    if (params && urlparams_add(params.get(), "per_page", "3") >= 0 &&
+        urlparams_add(params.get(), "user_id", "me") >= 0)
+      queued_ = glintoEnv_apiCall(env, "glinto.photos.search", params.get(), parse_reply, &seen_) != nullptr;
     params.reset();
     if (queued_) wait_calls(seen_, 1);
     end(env, true);

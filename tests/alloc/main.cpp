@@ -1,6 +1,6 @@
 // The walk's own main: --full walks every n of every scenario (tools/alloc-failure.sh), the
 // default a sample of them (the test command); --trace=N prints where the N-th allocation
-// of a thread was failed. The library's log lines, thousands over a
+// of a thread was failed; --verbose names each run's n before it starts. The library's log lines, thousands over a
 // walk, go nowhere.
 #include <glinto/glinto.h>
 
@@ -45,6 +45,8 @@ int main(int argc, char **argv) {
   for (int i = 1; i < argc; i++)
     if (std::strcmp(argv[i], "--full") == 0)
       glinto::alloc::full_walk = true;
+    else if (std::strcmp(argv[i], "--verbose") == 0)
+      glinto::alloc::verbose_walk = true;
     else if (std::strncmp(argv[i], "--trace=", 8) == 0)
       glinto::alloc::trace(std::strtoull(argv[i] + 8, nullptr, 10));
   // libcurl and jansson allocate through the library from here on.

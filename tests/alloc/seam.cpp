@@ -46,31 +46,47 @@ ThreadCount *current() noexcept {
   return &counts;
 }
 
-// libcurl 7.88.1 does not survive its own allocation failures inside
-// curl_multi_socket_action: it frees a host name twice when its TLS session cache cannot
-// grow (Curl_ssl_addsessionid, from OpenSSL's new-session callback), and after others its
-// multi handle stops calling back and later divides by zero. Those faults are the
-// dependency's: an allocation that libcurl itself asks for (through the library's
-// allocator callbacks, Nmem_* called from a function that libcurl called) below
-// curl_multi_socket_action is counted but not failed. The library's own callbacks there
-// allocate through deeper frames and are failed as everywhere else.
-bool libcurl_in_transfer() noexcept {
+// Two dependencies do not survive their own allocation failures, and those faults are
+// theirs, not the library's:
+// - libcurl 7.88.1 inside curl_multi_socket_action: it frees a host name twice when its TLS
+//   session cache cannot grow (Curl_ssl_addsessionid, from OpenSSL's new-session
+//   callback), and after others its multi handle stops calling back and later divides by
+//   zero;
+// - jansson 2.14 inside json_loadb: its lexer ignores a failed growth of the text it saves
+//   (lex_save) and then writes past the copy it makes of a string.
+// An allocation that the dependency itself asks for there (Nmem_* called by the library's
+// allocator callback, called by the dependency) is counted but not failed. The library's
+// own callbacks allocate through deeper frames and are failed as everywhere else.
+struct Spared {
+  const char *library, *entry;
+};
+constexpr Spared kSpared[] = {{"/libcurl.so", "curl_multi_socket_action"}, {"/libjansson.so", "json_loadb"}};
+
+bool in(const Dl_info &info, const char *library) noexcept {
+  return info.dli_fname && std::strstr(info.dli_fname, library);
+}
+
+bool dependency_fault_ahead() noexcept {
   void *frames[64];
   int n = backtrace(frames, 64);
-  bool viaNmem = false, inTransfer = false;
+  const Spared *asking = nullptr;
   for (int i = 0; i < n; i++) {
     Dl_info info;
     if (!dladdr(frames[i], &info)) continue;
     const char *name = info.dli_sname ? info.dli_sname : "";
-    const char *file = info.dli_fname ? info.dli_fname : "";
-    if (!viaNmem && std::strncmp(name, "Nmem_", 5) == 0 && i + 2 < n) {
-      // Nmem_x, called by the allocator callback, called by libcurl.
+    if (!asking) {
+      if (std::strncmp(name, "Nmem_", 5) != 0 || i + 2 >= n) continue;
+      // Nmem_x, called by the allocator callback, called by the dependency.
       Dl_info outer;
-      viaNmem = dladdr(frames[i + 2], &outer) && outer.dli_fname && std::strstr(outer.dli_fname, "/libcurl.so");
+      if (!dladdr(frames[i + 2], &outer)) return false;
+      for (const Spared &s : kSpared)
+        if (in(outer, s.library)) asking = &s;
+      if (!asking) return false;
+      continue;
     }
-    if (std::strcmp(name, "curl_multi_socket_action") == 0 && std::strstr(file, "/libcurl.so")) inTransfer = true;
+    if (in(info, asking->library) && std::strcmp(name, asking->entry) == 0) return true;
   }
-  return viaNmem && inTransfer;
+  return false;
 }
 
 // Counts one allocation of this thread; true when it is the one to fail.
@@ -82,7 +98,7 @@ bool fail_now() noexcept {
   while (n > seen && !most.compare_exchange_weak(seen, n, std::memory_order_relaxed)) {
   }
   if (n != target.load(std::memory_order_relaxed)) return false;
-  if (libcurl_in_transfer()) {
+  if (dependency_fault_ahead()) {
     spares.fetch_add(1, std::memory_order_relaxed);
     return false;
   }

@@ -6,7 +6,8 @@
 // and new, is counted here. While armed with n, the n-th allocation of every thread fails
 // once (null, or std::bad_alloc for a throwing new); the ones after it succeed again.
 // OpenSSL allocates inside libcrypto with its own malloc and is not reached; what libcurl
-// itself allocates while it runs transfers is counted but never failed (see seam.cpp).
+// allocates while it runs transfers and jansson while it decodes is counted but never
+// failed (their own faults there, see seam.cpp).
 #pragma once
 
 #include <cstdint>

@@ -12,6 +12,9 @@
 #endif
 
 namespace glinto::alloc {
+
+bool verbose_walk = false;
+
 namespace {
 
 // Runs of a sampled walk besides the first few.
@@ -33,6 +36,7 @@ struct Run {
 };
 
 Run run_once(Scenario &scenario, uint64_t n, bool whole) {
+  if (verbose_walk) std::fprintf(stderr, "run n=%llu\n", static_cast<unsigned long long>(n));
   scenario.prepare();
   auto began = std::chrono::steady_clock::now();
   arm(n);

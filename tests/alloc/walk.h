@@ -31,6 +31,9 @@ struct WalkResult {
   std::string fault;  // the first fault found, with its n
 };
 
+// Each run's n on stderr before it starts (--verbose): the run that crashed is the last.
+extern bool verbose_walk;
+
 // full walks every n; otherwise a sample: the first few, then evenly spaced ones up to the
 // whole run's count, and the first n past it.
 WalkResult walk(Scenario &scenario, bool full);

@@ -16,4 +16,15 @@ ninja -C "$root/$dir" alloc_tests >"$root/$dir/alloc-build.log" 2>&1 || {
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export GLINTO_SOURCE_DIR="$root"
-"$root/$dir/tests/alloc/alloc_tests" --full --gtest_filter="$filter"
+# One process per scenario: each leak check then scans only its own scenario's heap.
+bin="$root/$dir/tests/alloc/alloc_tests"
+status=0
+for test in $("$bin" --gtest_list_tests --gtest_filter="$filter" | awk '/^[^ ]/ {suite=$1} /^  / {print suite $1}'); do
+  log="$root/$dir/alloc-walk.log"
+  if ! "$bin" --full --gtest_filter="$test" --gtest_brief=1 >"$log" 2>&1; then
+    status=1
+    grep -v '^walk ' "$log" | tail -n 40 >&2
+  fi
+  grep '^walk ' "$log" || true
+done
+exit $status

@@ -23,7 +23,9 @@ export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 
 # Warnings are errors here, so that none slips in unseen.
 run build -DGLINTO_WERROR=ON
-run build-asan -DGLINTO_WERROR=ON -DGLINTO_SANITIZE=address -DGLINTO_SERVICE_TESTS=OFF
+# The allocation-failure walk (tests/alloc) is built into this one: its sampled form runs
+# with the rest; tools/alloc-failure.sh walks every n.
+run build-asan -DGLINTO_WERROR=ON -DGLINTO_SANITIZE=address -DGLINTO_SERVICE_TESTS=OFF -DGLINTO_ALLOC_FAILURE=ON
 run build-tsan -DGLINTO_WERROR=ON -DGLINTO_SANITIZE=thread -DGLINTO_SERVICE_TESTS=OFF
 
 # The library only: the analysis is a compile-time proof, and the suites ran above. Any

@@ -97,6 +97,10 @@ struct httppool {
   // What libcurl wants watched, ready to hand to poll. Each socket's slot (index + 1) is
   // assigned to it in libcurl, which passes it back to the socket callback.
   std::vector<pollfd> watched;
+  // Sockets that watched could not grow for (out of memory), moved into it by the next
+  // pass. A socket callback that fails instead would end the whole multi handle.
+  std::array<pollfd, 8> unwatched{};
+  size_t unwatchedCount = 0;
   std::vector<std::pair<curl_socket_t, int>> ready;  // found by the last wait: CURL_CSELECT_*
   glinto::http::Clock::time_point timerDue = glinto::http::Clock::time_point::max();  // libcurl's timer
   int32_t running = 0;  // transfers libcurl reported running

@@ -4,6 +4,7 @@
 // The multi handle runs in libcurl's event mode: the socket callback tells which
 // descriptors to watch, the timer callback when to come back, and the pool waits with
 // poll, so descriptors of any number work (select cannot go beyond FD_SETSIZE).
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -36,11 +37,40 @@ void unwatch(httppool *pool, size_t slot) noexcept {
   }
 }
 
+pollfd *find_unwatched(httppool *pool, curl_socket_t socket) noexcept {
+  for (size_t i = 0; i < pool->unwatchedCount; ++i)
+    if (pool->unwatched[i].fd == socket) return &pool->unwatched[i];
+  return nullptr;
+}
+
+bool watch(httppool *pool, pollfd fd) noexcept {
+  try {
+    pool->watched.push_back(fd);
+  } catch (...) {
+    return false;
+  }
+  curl_multi_assign(pool->multi.get(), fd.fd, reinterpret_cast<void *>(pool->watched.size()));
+  return true;
+}
+
+// The sockets set aside by the socket callback, into watched now that it may grow.
+void watch_unwatched(httppool *pool) noexcept {
+  while (pool->unwatchedCount > 0) {
+    if (!watch(pool, pool->unwatched[pool->unwatchedCount - 1])) {
+      pool->timerDue = std::min(pool->timerDue, Clock::now() + std::chrono::milliseconds(10));  // soon again
+      return;
+    }
+    pool->unwatchedCount--;
+  }
+}
+
 int socket_callback(CURL *, curl_socket_t socket, int what, void *user, void *assigned) {
   auto *pool = static_cast<httppool *>(user);
   size_t slot = find_slot(pool, socket, assigned);
+  pollfd *aside = find_unwatched(pool, socket);
   if (what == CURL_POLL_REMOVE) {
     if (slot != SIZE_MAX) unwatch(pool, slot);
+    if (aside) *aside = pool->unwatched[--pool->unwatchedCount];
     return 0;
   }
   short events = 0;
@@ -50,12 +80,14 @@ int socket_callback(CURL *, curl_socket_t socket, int what, void *user, void *as
     pool->watched[slot].events = events;
     return 0;
   }
-  try {
-    pool->watched.push_back(pollfd{socket, events, 0});
-  } catch (...) {
-    return -1;
+  if (aside) {
+    aside->events = events;
+    return 0;
   }
-  curl_multi_assign(pool->multi.get(), socket, reinterpret_cast<void *>(pool->watched.size()));
+  if (watch(pool, pollfd{socket, events, 0})) return 0;
+  if (pool->unwatchedCount == pool->unwatched.size()) return -1;
+  pool->unwatched[pool->unwatchedCount++] = pollfd{socket, events, 0};
+  pool->timerDue = std::min(pool->timerDue, Clock::now() + std::chrono::milliseconds(10));
   return 0;
 }
 
@@ -298,6 +330,7 @@ GLINTO_API int32_t httppool_perform(httppool *pool) noexcept {
   int32_t result = 0;
   try {
     apply_limits(pool);
+    watch_unwatched(pool);
     // Due timers first: they start the transfers attached since the last pass, which then
     // take the connections that finished transfers left idle before the ready sockets
     // return more (libcurl closes idle connections beyond its cache size).

@@ -58,9 +58,9 @@ bool add_photo(Feed &feed, NArray *ids, const json_t *p) noexcept {
   if (!photo) return true;  // a row that makes no photo is left out, as list parsers do
   glintoPhoto *ph = photo.get();
   char *id = glinto::model::duplicate_text(glintoPhoto_getId(ph));
-  if (!id) return false;
-  if (NArray_append(ids, id) != 0) {
+  if (!id || NArray_append(ids, id) != 0) {
     Nmem_free(id);
+    glinto::model::note_failure();
     return false;
   }
   // The feed's own counts and upload date win over what the row also says.
@@ -88,7 +88,10 @@ bool add_item(Feed &feed, const json_t *item) noexcept {
   const json_t *rows = json_object_get(item, "photos");
   if (json_is_array(rows)) {
     ids.reset(NArray_createLength(static_cast<int32_t>(json_array_size(rows))));
-    if (!ids) return false;
+    if (!ids) {
+      glinto::model::note_failure();
+      return false;
+    }
     NArray_setElementReleaseFunc(ids.get(), free_text);
     size_t index;
     const json_t *p;
@@ -105,6 +108,7 @@ bool add_item(Feed &feed, const json_t *item) noexcept {
 }  // namespace
 
 extern "C" GLINTO_API glintoActivityComposite *glintoGetActivityComposite(const json_t *reply) noexcept {
+  glinto::model::ParseGuard guard;
   const json_t *rows = json_object_get(json_object_get(reply, "photos"), "photo");
   if (!json_is_array(rows)) return nullptr;
   Feed feed;
@@ -123,5 +127,5 @@ extern "C" GLINTO_API glintoActivityComposite *glintoGetActivityComposite(const 
   feed.activities.release();
   feed.persons.release();
   feed.photos.release();
-  return composite;
+  return guard.result(composite);
 }

@@ -18,7 +18,10 @@ void free_text(void *text) noexcept { Nmem_free(text); }
 // The string ids of one entry, or null when memory runs out.
 NArray *ids_of(const json_t *array) noexcept {
   glinto::model::List ids(NArray_createLength(static_cast<int32_t>(json_array_size(array))));
-  if (!ids) return nullptr;
+  if (!ids) {
+    glinto::model::note_failure();
+    return nullptr;
+  }
   NArray_setElementReleaseFunc(ids.get(), free_text);
   size_t i;
   const json_t *id;
@@ -27,6 +30,7 @@ NArray *ids_of(const json_t *array) noexcept {
     char *copy = Nmem_strdup(json_string_value(id));
     if (!copy || NArray_append(ids.get(), copy) != 0) {
       Nmem_free(copy);
+      glinto::model::note_failure();
       return nullptr;
     }
   }
@@ -48,6 +52,7 @@ GLINTO_API glintoErrorInfo *glintoErrorInfo_create(int32_t code, const char *mes
 }
 
 GLINTO_API glintoErrorInfoList *glintoParseErrorInfoList(const json_t *reply) noexcept {
+  glinto::model::ParseGuard guard;
   const json_t *codes = json_object_get(reply, "codes");
   const json_t *entries = json_object_get(codes, "code");
   if (!json_is_object(reply) || !json_is_object(codes) || !json_is_array(entries) || json_array_size(entries) == 0)
@@ -64,6 +69,6 @@ GLINTO_API glintoErrorInfoList *glintoParseErrorInfoList(const json_t *reply) no
     NArray *ids = ids_of(photoIds);
     if (ids) glintoErrorInfoList_append(list, glintoErrorInfo_create(code, message, ids));
   }
-  return list;
+  return guard.result(list);
 }
 }

@@ -7,6 +7,7 @@
 extern "C" {
 
 GLINTO_API glintoEvent *parseGlintoEventJson(const json_t *e) noexcept {
+  glinto::model::ParseGuard guard;
   glinto::model::Object<glintoEvent> event(
       glintoEvent_create(JSON_getString(e, "type"), JSON_getString(e, "user"), JSON_getString(e, "username")));
   if (!event) return nullptr;
@@ -21,10 +22,11 @@ GLINTO_API glintoEvent *parseGlintoEventJson(const json_t *e) noexcept {
   glintoEvent_setService(out, JSON_getString(e, "service"));
   glintoEvent_setGroupid(out, JSON_getString(e, "group_id"));
   glintoEvent_setGroupname(out, JSON_getString(e, "group_name"));
-  return event.release();
+  return guard.result(event.release());
 }
 
 GLINTO_API GlintoEventList *glintoGetEventList(const json_t *activity) noexcept {
+  glinto::model::ParseGuard guard;
   glinto::model::List list(GlintoEventList_create());
   if (!list) return nullptr;
   const json_t *events = json_object_get(activity, "event");
@@ -33,6 +35,6 @@ GLINTO_API GlintoEventList *glintoGetEventList(const json_t *activity) noexcept 
     const json_t *e;
     json_array_foreach(events, index, e) GlintoEventList_append(list.get(), parseGlintoEventJson(e));
   }
-  return list.release();
+  return guard.result(list.release());
 }
 }

@@ -37,6 +37,7 @@ GLINTO_API glintoPhotoExif *glintoPhotoExif_create(const char *tagSpace, int32_t
 }
 
 GLINTO_API glintoPhotoExifList *glintoGetPhotoExifList(const json_t *reply) noexcept {
+  glinto::model::ParseGuard guard;
   const json_t *photo = json_object_get(reply, "photo");
   const json_t *array = json_object_get(photo, "exif");
   if (!json_is_object(photo) || !json_is_array(array)) return nullptr;
@@ -53,7 +54,7 @@ GLINTO_API glintoPhotoExifList *glintoGetPhotoExifList(const json_t *reply) noex
                                      JSON_getString(e, "tag"), JSON_getString(e, "label"), wrapped(e, "raw"),
                                      wrapped(e, "clean")));
   }
-  return list;
+  return guard.result(list);
 }
 
 }  // extern "C"

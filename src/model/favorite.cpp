@@ -27,10 +27,11 @@ GLINTO_API glintoFavorite *glintoFavorite_create(const char *nsid, const char *u
 }
 
 GLINTO_API glintoPersonList *glintoGetFavoriteList(const json_t *reply) noexcept {
+  glinto::model::ParseGuard guard;
   const json_t *photo = json_object_get(reply, "photo");
   const json_t *persons = json_object_get(photo, "person");
   if (!json_is_object(photo) || !json_is_array(persons)) return nullptr;
-  return parseGlintoPersonListJson(persons);
+  return guard.result(parseGlintoPersonListJson(persons));
 }
 
 }  // extern "C"

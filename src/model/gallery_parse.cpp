@@ -16,6 +16,7 @@ const char *wrapped(const json_t *object, const char *name) noexcept {
 extern "C" {
 
 GLINTO_API glintoGallery *parseGalleryImplementation(const json_t *g) noexcept {
+  glinto::model::ParseGuard guard;
   if (!json_is_object(g)) return nullptr;
   glinto::model::Object<glintoGallery> gallery(glintoGallery_create(JSON_getString(g, "id"), JSON_getString(g, "owner"),
                                                                     JSON_getString(g, "username"), wrapped(g, "title"),
@@ -31,14 +32,16 @@ GLINTO_API glintoGallery *parseGalleryImplementation(const json_t *g) noexcept {
   glintoGallery_setPrimaryPhotoInfo(
       out, JSON_getString(g, "primary_photo_id"), JSON_getString(g, "primary_photo_server"),
       JSON_getInteger(g, "primary_photo_farm", -1), JSON_getString(g, "primary_photo_secret"));
-  return gallery.release();
+  return guard.result(gallery.release());
 }
 
 GLINTO_API glintoGallery *parseGallery(const json_t *reply) noexcept {
-  return parseGalleryImplementation(json_object_get(reply, "gallery"));
+  glinto::model::ParseGuard guard;
+  return guard.result(parseGalleryImplementation(json_object_get(reply, "gallery")));
 }
 
 GLINTO_API glintoGalleryList *parseGalleryList(const json_t *reply) noexcept {
+  glinto::model::ParseGuard guard;
   const json_t *galleries = json_object_get(reply, "galleries");
   if (!json_is_object(galleries)) return nullptr;
   const json_t *rows = json_object_get(galleries, "gallery");
@@ -48,6 +51,6 @@ GLINTO_API glintoGalleryList *parseGalleryList(const json_t *reply) noexcept {
   size_t index;
   const json_t *row;
   json_array_foreach(rows, index, row) glintoGalleryList_append(list.get(), parseGalleryImplementation(row));
-  return list.release();
+  return guard.result(list.release());
 }
 }

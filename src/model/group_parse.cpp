@@ -67,6 +67,7 @@ glintoGroup *parse_row(const json_t *row) noexcept {
 extern "C" {
 
 GLINTO_API glintoGroupList *glintoParseGroupList(const json_t *reply) noexcept {
+  glinto::model::ParseGuard guard;
   const json_t *rows;
   if (const json_t *groups = json_object_get(reply, "groups")) {
     if (!json_is_object(groups)) return nullptr;
@@ -75,7 +76,7 @@ GLINTO_API glintoGroupList *glintoParseGroupList(const json_t *reply) noexcept {
   } else {
     // A photo's contexts list the groups whose pool holds it under "pool".
     rows = json_object_get(reply, "pool");
-    if (!rows) return glintoGroupList_create();
+    if (!rows) return guard.result(glintoGroupList_create());
   }
   if (!json_is_array(rows)) return nullptr;
   List list(glintoGroupList_create());
@@ -83,10 +84,11 @@ GLINTO_API glintoGroupList *glintoParseGroupList(const json_t *reply) noexcept {
   size_t index;
   const json_t *row;
   json_array_foreach(rows, index, row) glintoGroupList_append(list.get(), parse_row(row));
-  return list.release();
+  return guard.result(list.release());
 }
 
 GLINTO_API glintoGroup *glintoGetGroup(const json_t *reply) noexcept {
+  glinto::model::ParseGuard guard;
   const json_t *g = json_object_get(reply, "group");
   if (!json_is_object(g)) return nullptr;
   const char *name = JSON_getContent(g, "name");
@@ -108,6 +110,6 @@ GLINTO_API glintoGroup *glintoGetGroup(const json_t *reply) noexcept {
   read_throttle(out, json_object_get(g, "throttle"));
   read_restrictions(out, json_object_get(g, "restrictions"));
   glintoGroup_setCoverPhotoUrl(out, cover_url(g));
-  return group.release();
+  return guard.result(group.release());
 }
 }

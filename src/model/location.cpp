@@ -62,6 +62,7 @@ GLINTO_API glintoLocation *glintoLocation_create(const char *woeid, const char *
 }
 
 GLINTO_API glintoLocationList *glintoParseLocationList(const json_t *reply) noexcept {
+  glinto::model::ParseGuard guard;
   glinto::model::List list(glintoLocationList_create(30));
   if (!list) return nullptr;
   const json_t *woe = json_object_get(reply, "woe");
@@ -71,6 +72,6 @@ GLINTO_API glintoLocationList *glintoParseLocationList(const json_t *reply) noex
   append_each(list.get(), json_object_get(suggestions, "locality"), 0);
   append_each(list.get(), json_object_get(suggestions, "neighbourhood"), 1);
   append_each(list.get(), json_object_get(json_object_get(reply, "venues"), "venue"), kVenue);
-  return list.release();
+  return guard.result(list.release());
 }
 }

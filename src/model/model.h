@@ -85,6 +85,36 @@ namespace glinto::model {
 // copies fail; nothing else changes it.
 extern char *(*duplicate_text)(const char *text) noexcept;
 
+// Allocation failures of this thread's model code: an object, a text copy, a list or a
+// list's append that could not be made. A parser whose result lost something that way
+// cannot be told from one whose reply did not carry it, so it gives null instead.
+void note_failure() noexcept;
+uint64_t failures() noexcept;
+
+// Held by an exported parser from its start: result() hands the result back, or releases
+// it and gives null when an allocation failed on the way, in nested parsers too.
+class ParseGuard {
+ public:
+  ParseGuard() noexcept : mark_(failures()) {}
+  ParseGuard(const ParseGuard &) = delete;
+  ParseGuard &operator=(const ParseGuard &) = delete;
+  NArray *result(NArray *list) const noexcept {
+    if (!failed()) return list;
+    NArray_release(list);
+    return nullptr;
+  }
+  template <class T>
+  T *result(T *object) const noexcept {
+    if (!failed()) return object;
+    nobject_release(object);
+    return nullptr;
+  }
+
+ private:
+  bool failed() const noexcept { return failures() != mark_; }
+  uint64_t mark_;
+};
+
 // The list element release function of every model list: every model type is an
 // nobject, so its _release is nobject_release.
 void release_element(void *element) noexcept;
@@ -128,7 +158,10 @@ void destroy(void *block) noexcept {
 template <class T>
 T *make() noexcept {
   auto *object = static_cast<T *>(nobject_create(sizeof(T), &destroy<T>));
-  if (!object) return nullptr;
+  if (!object) {
+    note_failure();
+    return nullptr;
+  }
   Traits<T>::each_field([object](auto f) { object->*f.member = f.not_given; });
   return object;
 }
@@ -141,7 +174,11 @@ using List = Owned<&NArray_release>;
 // An empty model list whose elements are released with their type's release.
 inline NArray *list_create(int32_t capacity) noexcept {
   NArray *list = NArray_createLength(capacity);
-  if (list) NArray_setElementReleaseFunc(list, release_element);
+  if (!list) {
+    note_failure();
+    return nullptr;
+  }
+  NArray_setElementReleaseFunc(list, release_element);
   return list;
 }
 
@@ -150,8 +187,12 @@ inline NArray *list_create(int32_t capacity) noexcept {
 // the caller handed its reference on either way.
 inline int32_t list_append(NArray *list, void *element) noexcept {
   if (!element) return 0;
-  if (!nobject_retain(element)) return -1;
+  if (!nobject_retain(element)) {
+    note_failure();
+    return -1;
+  }
   if (list && NArray_append(list, element) == 0) return 0;
+  if (list) note_failure();
   nobject_release(element);
   return -1;
 }
@@ -183,6 +224,7 @@ bool store_text(T *object, char *T::*member, const char *value) noexcept {
   char *copy = value ? duplicate_text(value) : nullptr;
   Nmem_free(object->*member);
   object->*member = copy;
+  if (value && !copy) note_failure();
   return !value || copy;
 }
 
@@ -198,7 +240,10 @@ int32_t set_ref(T *object, R *T::*member, R *value) noexcept {
   if (!object) return -1;
   // Retain first: releasing the old reference first would destroy a value that is
   // the one already stored. Without that reference the field is left as it was.
-  if (value && !nobject_retain(value)) return -1;
+  if (value && !nobject_retain(value)) {
+    note_failure();
+    return -1;
+  }
   R *old = object->*member;
   object->*member = value;
   nobject_release(old);

@@ -78,12 +78,14 @@ void add_item(GlintoNotificationList *list, const json_t *item) noexcept {
 extern "C" {
 
 GLINTO_API glintoGroup *glintoParseActivityGroup(const json_t *item) noexcept {
-  return glintoGroup_create(JSON_getString(item, "id"), JSON_getString(item, "name"), nullptr,
-                            JSON_getInteger(item, "iconfarm", -1), JSON_getGenericInteger(item, "iconserver", -1), -1,
-                            -1, -1);
+  glinto::model::ParseGuard guard;
+  return guard.result(glintoGroup_create(JSON_getString(item, "id"), JSON_getString(item, "name"), nullptr,
+                                         JSON_getInteger(item, "iconfarm", -1),
+                                         JSON_getGenericInteger(item, "iconserver", -1), -1, -1, -1));
 }
 
 GLINTO_API GlintoNotificationList *glintoGetNotificationList(const json_t *reply) noexcept {
+  glinto::model::ParseGuard guard;
   const json_t *items = json_object_get(reply, "items");
   const json_t *rows = json_object_get(items, "item");
   if (!json_is_object(items) || !json_is_array(rows)) return nullptr;
@@ -92,6 +94,6 @@ GLINTO_API GlintoNotificationList *glintoGetNotificationList(const json_t *reply
   size_t index;
   const json_t *item;
   json_array_foreach(rows, index, item) add_item(list.get(), item);
-  return list.release();
+  return guard.result(list.release());
 }
 }

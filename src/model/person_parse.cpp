@@ -25,6 +25,7 @@ int32_t content_integer(const json_t *j, const char *name, int32_t defaultValue)
 extern "C" {
 
 GLINTO_API glintoPerson *parseGlintoPersonJson(const json_t *j) noexcept {
+  glinto::model::ParseGuard guard;
   const char *nsid = JSON_getString(j, "nsid");
   if (!nsid) nsid = JSON_getString(j, "id");
   Object<glintoPerson> person(glintoPerson_create(nsid));
@@ -77,34 +78,38 @@ GLINTO_API glintoPerson *parseGlintoPersonJson(const json_t *j) noexcept {
   glintoPerson_setFollowing(p, JSON_getGenericInteger(j, "contacts", -1));
   glintoPerson_setFollower(p, integer_or(j, "reverse_contacts", "reverse_contacts_count"));
   failed |= glintoPerson_setCoverPhotoUrl(p, JSON_getString(json_object_get(j, "coverphoto_url"), "s"));
-  return failed ? nullptr : person.release();
+  return guard.result(failed ? nullptr : person.release());
 }
 
 GLINTO_API glintoPerson *glintoGetUser(const json_t *reply) noexcept {
+  glinto::model::ParseGuard guard;
   const json_t *user = json_object_get(reply, "user");
   if (!json_is_object(user)) return nullptr;
   Object<glintoPerson> person(glintoPerson_create(JSON_getString(user, "id")));
   if (!person) return nullptr;
   const char *name = JSON_getString(json_object_get(user, "username"), "_content");
   if (glintoPerson_setUserName(person.get(), name) != 0) return nullptr;
-  return person.release();
+  return guard.result(person.release());
 }
 
 GLINTO_API glintoPerson *glintoParsePerson(const json_t *reply) noexcept {
+  glinto::model::ParseGuard guard;
   const json_t *person = json_object_get(reply, "person");
-  return json_is_object(person) ? parseGlintoPersonJson(person) : glintoGetUser(reply);
+  return guard.result(json_is_object(person) ? parseGlintoPersonJson(person) : glintoGetUser(reply));
 }
 
 GLINTO_API glintoPersonList *parseGlintoPersonListJson(const json_t *array) noexcept {
+  glinto::model::ParseGuard guard;
   glintoPersonList *list = glintoPersonList_create(static_cast<int32_t>(json_array_size(array)));
   if (!list) return nullptr;
   size_t i;
   const json_t *element;
   json_array_foreach(array, i, element) glintoPersonList_append(list, parseGlintoPersonJson(element));
-  return list;
+  return guard.result(list);
 }
 
 GLINTO_API glintoPersonList *glintoParsePersonList(const json_t *reply) noexcept {
+  glinto::model::ParseGuard guard;
   const json_t *container = json_object_get(reply, "people");
   if (!json_is_object(container)) container = json_object_get(reply, "contacts");
   if (!json_is_object(container)) {
@@ -112,7 +117,7 @@ GLINTO_API glintoPersonList *glintoParsePersonList(const json_t *reply) noexcept
     const json_t *import = json_object_get(reply, "import");
     const json_t *members = json_object_get(import, "members");
     // An import with no members comes as an empty array.
-    if (json_is_array(members)) return glintoPersonList_create(0);
+    if (json_is_array(members)) return guard.result(glintoPersonList_create(0));
     if (json_is_object(members)) container = members;
   }
   if (!container) {
@@ -122,6 +127,6 @@ GLINTO_API glintoPersonList *glintoParsePersonList(const json_t *reply) noexcept
   const json_t *array = json_object_get(container, "person");
   if (!json_is_array(array)) array = json_object_get(container, "contact");
   if (!json_is_array(array)) array = json_object_get(container, "member");
-  return parseGlintoPersonListJson(array);
+  return guard.result(parseGlintoPersonListJson(array));
 }
 }

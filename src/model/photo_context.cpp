@@ -22,12 +22,13 @@ GLINTO_API glintoPhotoContext *glintoPhotoContext_create(glintoPhotoSetList *pho
 
 // A photo-contexts reply carries its photosets under "set" and its group pools under "pool".
 GLINTO_API glintoPhotoContext *glintoGetPhotoContext(const json_t *reply) noexcept {
+  glinto::model::ParseGuard guard;
   glinto::model::List photosets(glintoParsePhotoSetList(reply));
   glinto::model::List groups(glintoParseGroupList(reply));
   glintoPhotoContext *context = glintoPhotoContext_create(photosets.get(), groups.get());
   if (!context) return nullptr;
   photosets.release();
   groups.release();
-  return context;
+  return guard.result(context);
 }
 }

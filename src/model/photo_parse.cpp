@@ -279,6 +279,7 @@ int32_t media_status(const char *status) noexcept {
 extern "C" {
 
 GLINTO_API glintoPhoto *parseGlintoPhotoJson(const json_t *p) noexcept {
+  glinto::model::ParseGuard guard;
   if (!p) return nullptr;
   const Row row(p);
   const char *originalSecret = text(row[P::originalsecret]);
@@ -383,18 +384,20 @@ GLINTO_API glintoPhoto *parseGlintoPhotoJson(const json_t *p) noexcept {
   glintoPhoto_setMediaType(ph, media_type(text(row[P::media])));
   glintoPhoto_setVideoDuration(ph, integer(row[P::video_duration]));
   glintoPhoto_setMediaStatus(ph, media_status(text(row[P::media_status])));
-  return photo.release();
+  return guard.result(photo.release());
 }
 
 GLINTO_API glintoPhoto *glintoParsePhoto(const json_t *reply) noexcept {
+  glinto::model::ParseGuard guard;
   const json_t *photo = json_object_get(reply, "photo");
-  return json_is_object(photo) ? parseGlintoPhotoJson(photo) : nullptr;
+  return guard.result(json_is_object(photo) ? parseGlintoPhotoJson(photo) : nullptr);
 }
 
 GLINTO_API glintoPhotoList *glintoParsePhotoList(const json_t *reply) noexcept {
+  glinto::model::ParseGuard guard;
   if (!json_is_object(reply)) return nullptr;
   const json_t *photos = json_object_get(reply, "photos");
-  if (!photos) return parsePhotoSetPhotoArray(json_object_get(reply, "photoset"));
+  if (!photos) return guard.result(parsePhotoSetPhotoArray(json_object_get(reply, "photoset")));
   const json_t *array = json_object_get(photos, "photo");
   if (!json_is_object(photos) || !json_is_array(array)) return nullptr;
   glintoPhotoList *list = glintoPhotoList_create();
@@ -402,10 +405,11 @@ GLINTO_API glintoPhotoList *glintoParsePhotoList(const json_t *reply) noexcept {
   size_t index;
   const json_t *element;
   json_array_foreach(array, index, element) glintoPhotoList_append(list, parseGlintoPhotoJson(element));
-  return list;
+  return guard.result(list);
 }
 
 GLINTO_API glintoPhotoList *parsePhotoSetPhotoArray(const json_t *photoset) noexcept {
+  glinto::model::ParseGuard guard;
   const json_t *array = json_object_get(photoset, "photo");
   if (!json_is_object(photoset) || !json_is_array(array)) return nullptr;
   glintoPhotoList *list = glintoPhotoList_create();
@@ -425,7 +429,7 @@ GLINTO_API glintoPhotoList *parsePhotoSetPhotoArray(const json_t *photoset) noex
     if (setOwner) glintoPhoto_setOwner(photo, setOwner.get());
     glintoPhotoList_append(list, photo);
   }
-  return list;
+  return guard.result(list);
 }
 
 }  // extern "C"

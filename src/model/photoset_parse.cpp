@@ -84,15 +84,20 @@ glintoPhotoSet *parse(const json_t *j, const Shape &shape) noexcept {
 
 extern "C" {
 
-GLINTO_API glintoPhotoSet *parsePhotoSetJson(const json_t *object) noexcept { return parse(object, kRow); }
+GLINTO_API glintoPhotoSet *parsePhotoSetJson(const json_t *object) noexcept {
+  glinto::model::ParseGuard guard;
+  return guard.result(parse(object, kRow));
+}
 
 GLINTO_API glintoPhotoSet *glintoParsePhotoSet(const json_t *reply) noexcept {
+  glinto::model::ParseGuard guard;
   const json_t *photoset = json_object_get(reply, "photoset");
   if (!json_is_object(photoset)) return nullptr;
-  return parse(photoset, kInfo);
+  return guard.result(parse(photoset, kInfo));
 }
 
 GLINTO_API glintoPhotoSetList *glintoParsePhotoSetList(const json_t *reply) noexcept {
+  glinto::model::ParseGuard guard;
   const json_t *rows;
   if (const json_t *photosets = json_object_get(reply, "photosets")) {
     if (!json_is_object(photosets)) return nullptr;
@@ -101,7 +106,7 @@ GLINTO_API glintoPhotoSetList *glintoParsePhotoSetList(const json_t *reply) noex
   } else {
     // A photo's contexts list the photosets that hold it under "set".
     rows = json_object_get(reply, "set");
-    if (!rows) return glintoPhotoSetList_create();
+    if (!rows) return guard.result(glintoPhotoSetList_create());
   }
   if (!json_is_array(rows)) return nullptr;
   glinto::model::List list(glintoPhotoSetList_create());
@@ -109,6 +114,6 @@ GLINTO_API glintoPhotoSetList *glintoParsePhotoSetList(const json_t *reply) noex
   size_t index;
   const json_t *row;
   json_array_foreach(rows, index, row) glintoPhotoSetList_append(list.get(), parsePhotoSetJson(row));
-  return list.release();
+  return guard.result(list.release());
 }
 }

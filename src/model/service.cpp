@@ -65,16 +65,18 @@ GLINTO_API int32_t glintoService_setDetails(glintoService *service, const char *
 }
 
 GLINTO_API glintoServiceList *parseServiceListJson(const json_t *array) noexcept {
+  glinto::model::ParseGuard guard;
   glintoServiceList *list = glintoServiceList_create(static_cast<int32_t>(json_array_size(array)));
   if (!list) return nullptr;
   size_t i;
   const json_t *element;
   json_array_foreach(array, i, element)
       glintoServiceList_append(list, glintoService_create("", JSON_parseGenericInteger(element, -1)));
-  return list;
+  return guard.result(list);
 }
 
 GLINTO_API glintoServiceList *glintoGetServiceList(const json_t *reply) noexcept {
+  glinto::model::ParseGuard guard;
   const json_t *services = json_object_get(reply, "services");
   const json_t *array = json_object_get(services, "service");
   if (!json_is_array(array)) return nullptr;
@@ -83,6 +85,6 @@ GLINTO_API glintoServiceList *glintoGetServiceList(const json_t *reply) noexcept
   size_t i;
   const json_t *element;
   json_array_foreach(array, i, element) glintoServiceList_append(list, service_of(element));
-  return list;
+  return guard.result(list);
 }
 }

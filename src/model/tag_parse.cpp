@@ -21,6 +21,7 @@ void free_text(void *text) { Nmem_free(text); }
 extern "C" {
 
 GLINTO_API glintoTag *glintoParseTag(const json_t *t) noexcept {
+  glinto::model::ParseGuard guard;
   glintoTag *tag = glintoTag_create(either(t, "full_tag_id", "id"));
   if (!tag) return nullptr;
   glintoTag_setAuthor(tag, either(t, "tag_creator_id", "author"));
@@ -28,10 +29,11 @@ GLINTO_API glintoTag *glintoParseTag(const json_t *t) noexcept {
   glintoTag_setRaw(tag, JSON_getString(t, "raw"));
   glintoTag_setContent(tag, JSON_getString(t, "_content"));
   glintoTag_setMachineTag(tag, JSON_getGenericInteger(t, "machine_tag", -1));
-  return tag;
+  return guard.result(tag);
 }
 
 GLINTO_API glintoTagList *glintoParseTagList(const json_t *reply) noexcept {
+  glinto::model::ParseGuard guard;
   const json_t *photo = json_object_get(reply, "photo");
   const json_t *owner = json_is_object(photo) ? photo : reply;
   const json_t *tags = json_object_get(owner, "tags");
@@ -42,10 +44,11 @@ GLINTO_API glintoTagList *glintoParseTagList(const json_t *reply) noexcept {
   size_t index;
   const json_t *element;
   json_array_foreach(array, index, element) glintoTagList_append(list, glintoParseTag(element));
-  return list;
+  return guard.result(list);
 }
 
 GLINTO_API NArray *glintoParseTagContentList(const json_t *reply) noexcept {
+  glinto::model::ParseGuard guard;
   const json_t *who = json_object_get(reply, "who");
   const json_t *tags = json_object_get(who, "tags");
   const json_t *array = json_object_get(tags, "tag");
@@ -57,10 +60,14 @@ GLINTO_API NArray *glintoParseTagContentList(const json_t *reply) noexcept {
   const json_t *element;
   json_array_foreach(array, index, element) {
     const char *content = JSON_getString(element, "_content");
-    char *copy = content ? Nmem_strdup(content) : nullptr;
-    if (copy && NArray_append(texts, copy) != 0) Nmem_free(copy);
+    if (!content) continue;
+    char *copy = Nmem_strdup(content);
+    if (!copy || NArray_append(texts, copy) != 0) {
+      Nmem_free(copy);
+      glinto::model::note_failure();
+    }
   }
-  return texts;
+  return guard.result(texts);
 }
 
 }  // extern "C"

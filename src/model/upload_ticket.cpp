@@ -27,6 +27,7 @@ GLINTO_API glintoUploadTicket *glintoUploadTicket_create(const char *ticketId, i
 }
 
 GLINTO_API glintoUploadTicketList *glintoParseUploadTicketList(const json_t *reply) noexcept {
+  glinto::model::ParseGuard guard;
   const json_t *array = json_object_get(json_object_get(reply, "uploader"), "ticket");
   if (!json_is_array(array)) return nullptr;
   glintoUploadTicketList *list = glintoUploadTicketList_create(static_cast<int32_t>(json_array_size(array)));
@@ -41,6 +42,6 @@ GLINTO_API glintoUploadTicketList *glintoParseUploadTicketList(const json_t *rep
     glintoUploadTicketList_append(
         list, glintoUploadTicket_create(JSON_getString(t, "id"), status, invalid, JSON_getString(t, "photoid")));
   }
-  return list;
+  return guard.result(list);
 }
 }

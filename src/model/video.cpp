@@ -43,6 +43,7 @@ GLINTO_API glintoVideoStream *glintoVideoStream_create(const char *type, const c
 }
 
 GLINTO_API glintoVideoStreamList *glintoGetVideoStreamList(const json_t *reply) noexcept {
+  glinto::model::ParseGuard guard;
   const json_t *array = json_object_get(json_object_get(reply, "streams"), "stream");
   if (!json_is_array(array)) return nullptr;
   glintoVideoStreamList *list = glintoVideoStreamList_create(static_cast<int32_t>(json_array_size(array)));
@@ -51,6 +52,6 @@ GLINTO_API glintoVideoStreamList *glintoGetVideoStreamList(const json_t *reply) 
   const json_t *s;
   json_array_foreach(array, i, s) glintoVideoStreamList_append(
       list, glintoVideoStream_create(JSON_getString(s, "type"), JSON_getString(s, "_content")));
-  return list;
+  return guard.result(list);
 }
 }

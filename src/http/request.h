@@ -55,6 +55,7 @@ struct httprequest {
   struct cacher *cacher = nullptr;
   int32_t cacheHints = 0;
   httprequest *next = nullptr;  // link of the pool's intrusive queues
+  int32_t activeSlot = -1;      // index in the pool's active set while running
   int64_t activeTime = 0;       // real-time ns when the pool accepted it; 0 before
 
   // Upload source.
@@ -117,6 +118,16 @@ namespace glinto::http {
 inline CURL *request_easy(const httprequest *request) noexcept { return request ? request->easy.get() : nullptr; }
 
 class EasyOptions;
+struct NetworkSettings;
+
+// httprequest_finalize onto `spare`, a reset handle of the request's pool (null: a new
+// handle), with the proxy and CA of `settings` (null: read from the settings). The spare
+// is the request's from here on, or cleaned up when finalisation fails.
+int32_t request_finalize(httprequest *request, CURL *spare, const NetworkSettings *settings) noexcept;
+
+// httprequest_completed for the pool: the same, but the easy handle is reset and handed
+// back for another request of the pool instead of cleaned up (null when there was none).
+CURL *request_complete_keeping_handle(httprequest *request) noexcept;
 
 // The method-specific part of finalisation: URL, body and the header lines it adds,
 // set through options (which records a refusal). Defined with the bodies; 0, or -1

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "http/curl_options.h"
+#include "http/network_settings.h"
 #include "http/pool_internal.h"
 #include "http/request.h"
 
@@ -65,19 +66,35 @@ size_t header_callback(char *bytes, size_t size, size_t count, void *data) noexc
 // hook stays in place for TLS libraries that offer the mode; it never fails a handshake.
 CURLcode ssl_context_callback(CURL *, void *, void *) noexcept { return CURLE_OK; }
 
-void apply_proxy(httprequest *request, glinto::http::EasyOptions &options) noexcept {
-  int32_t type = httpsettings_proxy_type();
+// The proxy and CA from the pool's copy of the settings, or, without one, from the
+// settings themselves.
+void apply_network(httprequest *request, const glinto::http::NetworkSettings *settings,
+                   glinto::http::EasyOptions &options) noexcept {
+  glinto::OwnedText caBundle;
+  const char *ca = nullptr;
+  if (settings) {
+    ca = settings->caBundle.get();
+  } else {
+    caBundle.reset(httpsettings_cabundle());
+    ca = caBundle.get();
+  }
+  if (ca) options.require(CURLOPT_CAINFO, ca);  // libcurl copies it
+
+  int32_t type = settings ? settings->proxyType : httpsettings_proxy_type();
   if (type == 0) return;
-  request->proxyHost.reset(httpsettings_proxy_hostname());
+  auto copy = [](const glinto::OwnedText &text) { return glinto::OwnedText(Nmem_strdup(text.get())); };
+  request->proxyHost = settings ? copy(settings->proxyHost) : glinto::OwnedText(httpsettings_proxy_hostname());
   if (request->proxyHost) {
     options.require(CURLOPT_PROXY, request->proxyHost.get());
-    options.require(CURLOPT_PROXYPORT, static_cast<long>(httpsettings_proxy_port()));
+    uint16_t port = settings ? settings->proxyPort : httpsettings_proxy_port();
+    options.require(CURLOPT_PROXYPORT, static_cast<long>(port));
     long kind = type == 2 ? CURLPROXY_SOCKS4 : type == 3 ? CURLPROXY_SOCKS5 : CURLPROXY_HTTP;
     options.require(CURLOPT_PROXYTYPE, kind);
   }
-  request->proxyUser.reset(httpsettings_proxy_username());
+  request->proxyUser = settings ? copy(settings->proxyUser) : glinto::OwnedText(httpsettings_proxy_username());
   if (request->proxyUser) options.require(CURLOPT_PROXYUSERNAME, request->proxyUser.get());
-  request->proxyPassword.reset(httpsettings_proxy_password());
+  request->proxyPassword =
+      settings ? copy(settings->proxyPassword) : glinto::OwnedText(httpsettings_proxy_password());
   if (request->proxyPassword) options.require(CURLOPT_PROXYPASSWORD, request->proxyPassword.get());
 }
 
@@ -100,7 +117,9 @@ bool copy_header_lines(httprequest *request) noexcept {
 
 }  // namespace
 
-extern "C" GLINTO_API int32_t httprequest_finalize(httprequest *request) noexcept {
+int32_t glinto::http::request_finalize(httprequest *request, CURL *spare,
+                                       const NetworkSettings *settings) noexcept {
+  glinto::Owned<&curl_easy_cleanup> handle(spare);
   if (!request) return -1;
   request->responseBuffer.reset();
   // A handle from an earlier finalisation goes first: it points into the old form and lists.
@@ -109,7 +128,7 @@ extern "C" GLINTO_API int32_t httprequest_finalize(httprequest *request) noexcep
   request->formBody.reset();
   request->formBodyLength = 0;
 
-  glinto::Owned<&curl_easy_cleanup> handle(curl_easy_init());
+  if (!handle) handle.reset(curl_easy_init());
   if (!handle) return -1;
   CURL *easy = handle.get();
   glinto::http::EasyOptions options(easy);
@@ -154,9 +173,7 @@ extern "C" GLINTO_API int32_t httprequest_finalize(httprequest *request) noexcep
   request->easy = std::move(handle);
   request->status = HTTPREQUEST_STATUS_FINALIZED;
 
-  glinto::OwnedText caBundle(httpsettings_cabundle());
-  if (caBundle) options.require(CURLOPT_CAINFO, caBundle.get());  // libcurl copies it
-  apply_proxy(request, options);
+  apply_network(request, settings, options);
 
   if (!copy_header_lines(request) || glinto::http::request_apply_body(request, options) != 0) {
     // Out of memory: a request without its body or headers must not go out.
@@ -174,4 +191,8 @@ extern "C" GLINTO_API int32_t httprequest_finalize(httprequest *request) noexcep
     return -1;
   }
   return 0;
+}
+
+extern "C" GLINTO_API int32_t httprequest_finalize(httprequest *request) noexcept {
+  return glinto::http::request_finalize(request, nullptr, nullptr);
 }

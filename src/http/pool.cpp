@@ -119,6 +119,10 @@ const char *pool_user_agent(const httppool *pool) noexcept NO_THREAD_SAFETY_ANAL
   return pool ? pool->userAgent.get() : nullptr;
 }
 
+uint64_t pool_user_agent_changes(const httppool *pool) noexcept NO_THREAD_SAFETY_ANALYSIS {
+  return pool ? pool->userAgentChanges : 0;
+}
+
 bool pool_looks_empty(const httppool *pool, const RequestQueue httppool::*queue) noexcept
     NO_THREAD_SAFETY_ANALYSIS {  // only the queue's atomic size is read
   return (pool->*queue).looks_empty();
@@ -212,7 +216,7 @@ httppool::~httppool() {
   // The multi handle's callbacks reach into the members below: it goes first; the spare
   // handles hold the share handle.
   multi.reset();
-  for (CURL *easy : spareHandles) curl_easy_cleanup(easy);
+  for (const glinto::http::SpareHandle &spare : spareHandles) curl_easy_cleanup(spare.easy);
   if (share && curl_share_cleanup(share) != CURLSHE_OK)
     glinto::log_error(glinto::http::kPoolLogTag, "share handle still in use at release");
 }
@@ -317,6 +321,7 @@ GLINTO_API int32_t httppool_setuseragent(httppool *pool, const char *text) noexc
   glinto::MutexLock lock(pool->mutex, glinto::defer_lock);
   if (!lock.acquire()) return -1;
   pool->userAgent.swap(copy);
+  pool->userAgentChanges++;
   return 0;
 }
 

@@ -121,7 +121,7 @@ struct httppool {
   int32_t running = 0;  // transfers libcurl reported running
   // Reset handles of finished transfers, for the next ones to start: a handle costs
   // memory only while its transfer runs, and building one is not paid per request.
-  std::vector<CURL *> spareHandles;
+  std::vector<glinto::http::SpareHandle> spareHandles;
   glinto::http::NetworkSettings settings;  // the proxy and CA that requests are finalised with
 
   // The share handle exists from creation on: requests are finalised on the adding
@@ -148,6 +148,7 @@ struct httppool {
   int32_t maxHostConnections GUARDED_BY(mutex) = 3;
   int32_t keepAlivePoolSize GUARDED_BY(mutex) = 30;
   glinto::OwnedText userAgent GUARDED_BY(mutex);
+  uint64_t userAgentChanges GUARDED_BY(mutex) = 0;
   int32_t pipelining GUARDED_BY(mutex) = 0;
   int32_t pipeliningThreshold GUARDED_BY(mutex) = 0;
 

@@ -179,7 +179,7 @@ int poll_timeout(int64_t milliseconds) noexcept {
 namespace glinto::http {
 
 bool pool_finalize(httppool *pool, httprequest *request) noexcept {
-  CURL *spare = nullptr;
+  SpareHandle spare;
   if (!pool->spareHandles.empty()) {
     spare = pool->spareHandles.back();
     pool->spareHandles.pop_back();

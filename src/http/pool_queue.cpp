@@ -18,8 +18,8 @@ void pool_notify(httprequest *request, cacher *record, int event) noexcept {
 // next transfer to start, up to a bound that the running transfers stay below anyway.
 void pool_complete(httppool *pool, httprequest *request, int event) noexcept {
   if (event >= 0) pool_notify(request, request->cacher, event);
-  CURL *spare = request_complete_keeping_handle(request);
-  if (!spare) return;
+  SpareHandle spare = request_complete_keeping_handle(request);
+  if (!spare.easy) return;
   try {
     if (pool->spareHandles.size() < kMaxSpareHandles) {
       pool->spareHandles.push_back(spare);
@@ -27,7 +27,7 @@ void pool_complete(httppool *pool, httprequest *request, int event) noexcept {
     }
   } catch (...) {
   }
-  curl_easy_cleanup(spare);
+  curl_easy_cleanup(spare.easy);
 }
 
 // Locked. Puts the request into the network queue. It is finalised only when its

@@ -14,8 +14,8 @@ namespace {
 
 int64_t monotonic_now() noexcept { return static_cast<int64_t>(Ntime(NTIME_MONOTONIC)); }
 
-// The easy handle, reset, when keepHandle is set (null otherwise, or without one).
-CURL *release_request(httprequest *request, bool keepHandle) noexcept {
+// The easy handle when keepHandle is set (none otherwise, or without one).
+glinto::http::SpareHandle release_request(httprequest *request, bool keepHandle) noexcept {
   std::unique_ptr<httprequest> owned(request);
   // The completion callback sees the final state: sinks flushed, the file in place.
   if (request->userChannel) NchannelFlush(request->userChannel);
@@ -25,10 +25,14 @@ CURL *release_request(httprequest *request, bool keepHandle) noexcept {
   glinto::http::request_drop_sinks(request);
   // The easy handle goes (or forgets its options) before the lists and the form that it
   // points into. A reset handle keeps what the pool shares: connections, TLS sessions.
-  CURL *kept = nullptr;
+  glinto::http::SpareHandle kept;
   if (keepHandle && request->easy) {
-    kept = request->easy.release();
-    curl_easy_reset(kept);
+    kept.easy = request->easy.release();
+    // Failed or cancelled transfers, and anything but a plain GET, start from scratch.
+    if (request->profile.plainGet && request->status == HTTPREQUEST_STATUS_SUCCEEDED)
+      kept.profile = request->profile;
+    else
+      curl_easy_reset(kept.easy);
   }
   request->easy.reset();
   request->formPost.reset();
@@ -39,8 +43,8 @@ CURL *release_request(httprequest *request, bool keepHandle) noexcept {
 
 }  // namespace
 
-CURL *glinto::http::request_complete_keeping_handle(httprequest *request) noexcept {
-  if (!request) return nullptr;
+glinto::http::SpareHandle glinto::http::request_complete_keeping_handle(httprequest *request) noexcept {
+  if (!request) return {};
   if (request->telemetryLevel > 0) httrequest_process_metrics(request);
   request->completed = 1;
   return release_request(request, true);

@@ -115,11 +115,32 @@ bool copy_header_lines(httprequest *request) noexcept {
   return true;
 }
 
+// The profile of a plain GET, or one with plainGet false for any other request.
+glinto::http::HandleProfile plain_get_profile(const httprequest *request,
+                                              const glinto::http::NetworkSettings *settings) noexcept {
+  glinto::http::HandleProfile profile;
+  if (request->method != HTTPREQUEST_METHOD_GET || request->headerLines || request->responseHeaderLines ||
+      !request->pool || !settings || settings->proxyType != 0)
+    return profile;
+  profile.plainGet = true;
+  profile.dnsCacheTimeout = glinto::http::pool_dns_cache_timeout(request->pool);
+  profile.userAgentChanges = glinto::http::pool_user_agent_changes(request->pool);
+  profile.settingsGeneration = settings->generation;
+  profile.sslVerify = request->sslVerify;
+  profile.connectTimeout = request->connectTimeout;
+  profile.lowSpeedLimit = request->lowSpeedLimit;
+  profile.lowSpeedTime = request->lowSpeedTime;
+  return profile;
+}
+
+int32_t finish(httprequest *request, glinto::http::EasyOptions &options,
+               const glinto::http::HandleProfile &profile) noexcept;
+
 }  // namespace
 
-int32_t glinto::http::request_finalize(httprequest *request, CURL *spare,
+int32_t glinto::http::request_finalize(httprequest *request, SpareHandle spare,
                                        const NetworkSettings *settings) noexcept {
-  glinto::Owned<&curl_easy_cleanup> handle(spare);
+  glinto::Owned<&curl_easy_cleanup> handle(spare.easy);
   if (!request) return -1;
   request->responseBuffer.reset();
   // A handle from an earlier finalisation goes first: it points into the old form and lists.
@@ -127,11 +148,28 @@ int32_t glinto::http::request_finalize(httprequest *request, CURL *spare,
   request->formPost.reset();
   request->formBody.reset();
   request->formBodyLength = 0;
+  request->profile = HandleProfile{};
 
   if (!handle) handle.reset(curl_easy_init());
   if (!handle) return -1;
   CURL *easy = handle.get();
   glinto::http::EasyOptions options(easy);
+
+  HandleProfile wanted = plain_get_profile(request, settings);
+  if (spare.profile.plainGet) {
+    if (wanted.plainGet && wanted == spare.profile) {
+      // The handle carries this very set of options from its last GET: the request's
+      // own pointers and URL are all that differ.
+      options.require(CURLOPT_XFERINFODATA, request);
+      options.require(CURLOPT_WRITEDATA, request);
+      options.require(CURLOPT_PRIVATE, request);
+      options.prefer(CURLOPT_SSL_CTX_DATA, request);
+      request->easy = std::move(handle);
+      request->status = HTTPREQUEST_STATUS_FINALIZED;
+      return finish(request, options, wanted);
+    }
+    curl_easy_reset(easy);
+  }
 
   if (request->pool) {
     CURLSH *share = glinto::http::pool_share_handle(request->pool);
@@ -174,7 +212,14 @@ int32_t glinto::http::request_finalize(httprequest *request, CURL *spare,
   request->status = HTTPREQUEST_STATUS_FINALIZED;
 
   apply_network(request, settings, options);
+  return finish(request, options, wanted);
+}
 
+namespace {
+
+// The request's part of finalisation, on either road: header lines and body.
+int32_t finish(httprequest *request, glinto::http::EasyOptions &options,
+               const glinto::http::HandleProfile &profile) noexcept {
   if (!copy_header_lines(request) || glinto::http::request_apply_body(request, options) != 0) {
     // Out of memory: a request without its body or headers must not go out.
     request->easy.reset();
@@ -190,9 +235,12 @@ int32_t glinto::http::request_finalize(httprequest *request, CURL *spare,
     request->status = HTTPREQUEST_STATUS_FAILED;
     return -1;
   }
+  request->profile = profile;
   return 0;
 }
 
+}  // namespace
+
 extern "C" GLINTO_API int32_t httprequest_finalize(httprequest *request) noexcept {
-  return glinto::http::request_finalize(request, nullptr, nullptr);
+  return glinto::http::request_finalize(request, {}, nullptr);
 }

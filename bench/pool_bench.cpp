@@ -3,6 +3,7 @@
 //
 //   pool_bench [requests per round] [concurrency] [rounds]
 //   pool_bench --soak [requests] [concurrency]
+//   pool_bench --soak-loop [requests] [concurrency]
 //
 // Starts nginx (tools/fixtures) with a throw-away CA, then, over HTTPS (HTTP/2) with
 // keep-alive:
@@ -18,7 +19,9 @@
 //  3. the heap that queued requests hold before they start;
 //  4. the delay from httppool_add on an idle, started looper to the transfer's start;
 //  5. the CPU time a started, idle looper uses in 10 seconds.
-// --soak runs one long closed loop and prints the heap in use every tenth of the way.
+// --soak runs one long closed loop of the engine and prints the heap in use every tenth of
+// the way; --soak-loop does the same with the plain loop, to tell libcurl's own growth
+// from the engine's.
 #include <curl/curl.h>
 #include <unistd.h>
 
@@ -203,16 +206,20 @@ void queued_cost(const std::string &url, int count) {
   httppool_release(pool);  // completes them, cancelled
 }
 
-int soak(const std::string &url, int total, int concurrency) {
+// The engine's closed loop, or (loop) the plain loop with the request options, in tenths.
+int soak(const std::string &url, const std::string &ca, int total, int concurrency, bool loop) {
   EngineRun run(url, concurrency);
-  run.closed_loop(concurrency * 4, concurrency);
+  CurlLoop reference(url, ca, concurrency, false);
+  auto some = [&](int n) { return loop ? reference.run(n) : run.closed_loop(n, concurrency); };
+  some(concurrency * 4);
   int step = std::max(1, total / 10);
-  std::printf("heap in use during %d requests, %d in flight\n", total, concurrency);
+  std::printf("heap in use during %d requests of the %s, %d in flight\n", total,
+              loop ? "plain loop with the request options" : "engine", concurrency);
   size_t first = 0;
   int failures = 0;
   auto start = Clock::now();
   for (int done = 0; done < total; done += step) {
-    failures += run.closed_loop(step, concurrency);
+    failures += some(step);
     size_t heap = glinto::bench::heap_in_use();
     if (done == 0) first = heap;
     std::printf("  after %8d: %10zu bytes (%+lld since the first tenth), %.0f req/s\n", done + step, heap,
@@ -225,13 +232,14 @@ int soak(const std::string &url, int total, int concurrency) {
 }  // namespace
 
 int main(int argc, char **argv) {
-  bool soaking = argc > 1 && std::strcmp(argv[1], "--soak") == 0;
+  bool soakLoop = argc > 1 && std::strcmp(argv[1], "--soak-loop") == 0;
+  bool soaking = soakLoop || (argc > 1 && std::strcmp(argv[1], "--soak") == 0);
   int first = soaking ? 2 : 1;
   int total = argc > first ? std::atoi(argv[first]) : soaking ? 1000000 : 20000;
   int concurrency = argc > first + 1 ? std::atoi(argv[first + 1]) : 8;
   int rounds = argc > first + 2 ? std::atoi(argv[first + 2]) : 9;
   if (total <= 0 || concurrency <= 0 || rounds <= 0) {
-    std::fprintf(stderr, "usage: %s [requests] [concurrency] [rounds]\n       %s --soak [requests] [concurrency]\n",
+    std::fprintf(stderr, "usage: %s [requests] [concurrency] [rounds]\n       %s --soak|--soak-loop [requests] [concurrency]\n",
                  argv[0], argv[0]);
     return 2;
   }
@@ -246,7 +254,7 @@ int main(int argc, char **argv) {
   httpsettings_init();
   httpsettings_set_cabundle(nginx.ca().c_str());
   const std::string url = nginx.https_url(), ca = nginx.ca();
-  if (soaking) return soak(url, total, concurrency);
+  if (soaking) return soak(url, ca, total, concurrency, soakLoop);
 
   std::printf("%d HTTPS GETs of 1 KiB per round and side, %d in flight over at most %d keep-alive connections\n",
               total, concurrency, concurrency);

@@ -32,7 +32,7 @@ glinto::http::SpareHandle release_request(httprequest *request, bool keepHandle)
     if (request->profile.plainGet && request->status == HTTPREQUEST_STATUS_SUCCEEDED)
       kept.profile = request->profile;
     else
-      curl_easy_reset(kept.easy);
+      glinto::http::reset_handle(kept.easy);
   }
   request->easy.reset();
   request->formPost.reset();

@@ -148,6 +148,10 @@ struct NetworkSettings;
 // request's from here on, or cleaned up when finalisation fails.
 int32_t request_finalize(httprequest *request, SpareHandle spare, const NetworkSettings *settings) noexcept;
 
+// curl_easy_reset, without the leak of libcurl 7.88's list of cookie files, which the reset
+// forgets without freeing: cleared first (the pool's shared cookies stay).
+void reset_handle(CURL *easy) noexcept;
+
 // httprequest_completed for the pool: the same, but the easy handle is handed back for
 // another request of the pool instead of cleaned up (none when there was none). Only a
 // plain GET that succeeded keeps its options; any other handle is reset.

@@ -138,6 +138,11 @@ int32_t finish(httprequest *request, glinto::http::EasyOptions &options,
 
 }  // namespace
 
+void glinto::http::reset_handle(CURL *easy) noexcept {
+  curl_easy_setopt(easy, CURLOPT_COOKIEFILE, nullptr);
+  curl_easy_reset(easy);
+}
+
 int32_t glinto::http::request_finalize(httprequest *request, SpareHandle spare,
                                        const NetworkSettings *settings) noexcept {
   glinto::Owned<&curl_easy_cleanup> handle(spare.easy);
@@ -168,7 +173,7 @@ int32_t glinto::http::request_finalize(httprequest *request, SpareHandle spare,
       request->status = HTTPREQUEST_STATUS_FINALIZED;
       return finish(request, options, wanted);
     }
-    curl_easy_reset(easy);
+    reset_handle(easy);
   }
 
   if (request->pool) {

@@ -239,7 +239,8 @@ int main(int argc, char **argv) {
   int concurrency = argc > first + 1 ? std::atoi(argv[first + 1]) : 8;
   int rounds = argc > first + 2 ? std::atoi(argv[first + 2]) : 9;
   if (total <= 0 || concurrency <= 0 || rounds <= 0) {
-    std::fprintf(stderr, "usage: %s [requests] [concurrency] [rounds]\n       %s --soak|--soak-loop [requests] [concurrency]\n",
+    std::fprintf(stderr,
+                 "usage: %s [requests] [concurrency] [rounds]\n       %s --soak|--soak-loop [requests] [concurrency]\n",
                  argv[0], argv[0]);
     return 2;
   }
@@ -256,8 +257,8 @@ int main(int argc, char **argv) {
   const std::string url = nginx.https_url(), ca = nginx.ca();
   if (soaking) return soak(url, ca, total, concurrency, soakLoop);
 
-  std::printf("%d HTTPS GETs of 1 KiB per round and side, %d in flight over at most %d keep-alive connections\n",
-              total, concurrency, concurrency);
+  std::printf("%d HTTPS GETs of 1 KiB per round and side, %d in flight over at most %d keep-alive connections\n", total,
+              concurrency, concurrency);
   if (!counter.available()) std::printf("(no instruction counter: perf_event_open refused)\n");
   Side engine("httppool + looper"), minimal("plain loop, minimal options"), matched("plain loop, request options");
   Versus vsMinimal("the minimal loop"), vsMatched("the loop with the request options");

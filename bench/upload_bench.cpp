@@ -285,7 +285,9 @@ int main(int argc, char **argv) {
     waiter.wait();
     return since(start);
   };
-  auto curl_upload = [&] { return curl_transfer_seconds("-F 'photo=@" + upload_path + "' '" + base + "/services/upload/'"); };
+  auto curl_upload = [&] {
+    return curl_transfer_seconds("-F 'photo=@" + upload_path + "' '" + base + "/services/upload/'");
+  };
   auto ranges = [&](bool queued) {
     auto start = Clock::now();
     for (size_t offset = 0; offset < upload_bytes; offset += kRange) {

@@ -124,15 +124,16 @@ struct httppool {
   std::vector<glinto::http::SpareHandle> spareHandles;
   glinto::http::NetworkSettings settings;  // the proxy and CA that requests are finalised with
 
-  // The share handle exists from creation on: requests are finalised on the adding
-  // thread, so its lock callbacks guard what the handles share.
+  // The share handle exists from creation on. The pool finalises its requests on the
+  // driving thread, but a caller may finalise and perform a request set to the pool on its
+  // own thread (httprequest_finalize): the lock callbacks guard what the handles share.
   CURLSH *share = nullptr;
   std::array<glinto::Mutex, CURL_LOCK_DATA_LAST> shareLocks;
 
   cacher *cacherRecord GUARDED_BY(mutex) = nullptr;
   glinto::http::RequestQueue cacheQueue GUARDED_BY(mutex);      // GETs waiting to be offered to the cacher
   glinto::http::RequestQueue missedQueue GUARDED_BY(mutex);     // misses waiting to be finalised and announced
-  glinto::http::RequestQueue networkQueue GUARDED_BY(mutex);    // finalised, waiting for a transfer slot
+  glinto::http::RequestQueue networkQueue GUARDED_BY(mutex);    // waiting for a transfer slot, finalised as it starts
   glinto::http::RequestQueue doneQueue GUARDED_BY(mutex);       // answered by the cacher, or failed before the network
   glinto::http::RequestQueue cancelledQueue GUARDED_BY(mutex);  // dropped before they started
   glinto::http::RequestSet lookupSet GUARDED_BY(mutex){50};

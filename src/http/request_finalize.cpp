@@ -93,8 +93,7 @@ void apply_network(httprequest *request, const glinto::http::NetworkSettings *se
   }
   request->proxyUser = settings ? copy(settings->proxyUser) : glinto::OwnedText(httpsettings_proxy_username());
   if (request->proxyUser) options.require(CURLOPT_PROXYUSERNAME, request->proxyUser.get());
-  request->proxyPassword =
-      settings ? copy(settings->proxyPassword) : glinto::OwnedText(httpsettings_proxy_password());
+  request->proxyPassword = settings ? copy(settings->proxyPassword) : glinto::OwnedText(httpsettings_proxy_password());
   if (request->proxyPassword) options.require(CURLOPT_PROXYPASSWORD, request->proxyPassword.get());
 }
 

@@ -60,12 +60,9 @@ TEST_F(PoolHandles, ReusedHandlesSendWhatAFreshOneSends) {
     int32_t code;
   };
   const Step steps[] = {
-      {url("/echo?n=0"), HTTPREQUEST_METHOD_GET, 200},
-      {url("/echo?n=1"), HTTPREQUEST_METHOD_GET, 200},
-      {url("/echo"), HTTPREQUEST_METHOD_POST, 200},
-      {url("/echo?n=3"), HTTPREQUEST_METHOD_GET, 200},
-      {"http://127.0.0.1:1/", HTTPREQUEST_METHOD_GET, -1},
-      {url("/cookies/set?k=v"), HTTPREQUEST_METHOD_GET, 200},
+      {url("/echo?n=0"), HTTPREQUEST_METHOD_GET, 200},     {url("/echo?n=1"), HTTPREQUEST_METHOD_GET, 200},
+      {url("/echo"), HTTPREQUEST_METHOD_POST, 200},        {url("/echo?n=3"), HTTPREQUEST_METHOD_GET, 200},
+      {"http://127.0.0.1:1/", HTTPREQUEST_METHOD_GET, -1}, {url("/cookies/set?k=v"), HTTPREQUEST_METHOD_GET, 200},
       {url("/echo?n=6"), HTTPREQUEST_METHOD_GET, 200},
   };
   LogCapture log;  // the refused connection's line

@@ -3,7 +3,7 @@
 //
 //   pool_bench [requests per round] [concurrency] [rounds]
 //   pool_bench --soak [requests] [concurrency]
-//   pool_bench --soak-loop [requests] [concurrency]
+//   pool_bench --soak-loop|--soak-minimal [requests] [concurrency]
 //
 // Starts nginx (tools/fixtures) with a throw-away CA, then, over HTTPS (HTTP/2) with
 // keep-alive:
@@ -20,8 +20,8 @@
 //  4. the delay from httppool_add on an idle, started looper to the transfer's start;
 //  5. the CPU time a started, idle looper uses in 10 seconds.
 // --soak runs one long closed loop of the engine and prints the heap in use every tenth of
-// the way; --soak-loop does the same with the plain loop, to tell libcurl's own growth
-// from the engine's.
+// the way; --soak-loop and --soak-minimal do the same with the plain loops, to tell
+// libcurl's own growth from the engine's.
 #include <curl/curl.h>
 #include <unistd.h>
 
@@ -206,15 +206,21 @@ void queued_cost(const std::string &url, int count) {
   httppool_release(pool);  // completes them, cancelled
 }
 
-// The engine's closed loop, or (loop) the plain loop with the request options, in tenths.
-int soak(const std::string &url, const std::string &ca, int total, int concurrency, bool loop) {
+enum class Soaked { engine, loop, minimalLoop };
+
+// The engine's closed loop, or one of the plain loops, in tenths.
+int soak(const std::string &url, const std::string &ca, int total, int concurrency, Soaked what) {
   EngineRun run(url, concurrency);
-  CurlLoop reference(url, ca, concurrency, false);
+  bool loop = what != Soaked::engine;
+  CurlLoop reference(url, ca, concurrency, what == Soaked::minimalLoop);
   auto some = [&](int n) { return loop ? reference.run(n) : run.closed_loop(n, concurrency); };
   some(concurrency * 4);
   int step = std::max(1, total / 10);
   std::printf("heap in use during %d requests of the %s, %d in flight\n", total,
-              loop ? "plain loop with the request options" : "engine", concurrency);
+              what == Soaked::engine         ? "engine"
+              : loop && what == Soaked::loop ? "plain loop with the request options"
+                                             : "plain loop with minimal options",
+              concurrency);
   size_t first = 0;
   int failures = 0;
   auto start = Clock::now();
@@ -232,15 +238,19 @@ int soak(const std::string &url, const std::string &ca, int total, int concurren
 }  // namespace
 
 int main(int argc, char **argv) {
-  bool soakLoop = argc > 1 && std::strcmp(argv[1], "--soak-loop") == 0;
-  bool soaking = soakLoop || (argc > 1 && std::strcmp(argv[1], "--soak") == 0);
+  std::string mode = argc > 1 ? argv[1] : "";
+  Soaked soaked = mode == "--soak-loop"      ? Soaked::loop
+                  : mode == "--soak-minimal" ? Soaked::minimalLoop
+                                             : Soaked::engine;
+  bool soaking = mode == "--soak" || mode == "--soak-loop" || mode == "--soak-minimal";
   int first = soaking ? 2 : 1;
   int total = argc > first ? std::atoi(argv[first]) : soaking ? 1000000 : 20000;
   int concurrency = argc > first + 1 ? std::atoi(argv[first + 1]) : 8;
   int rounds = argc > first + 2 ? std::atoi(argv[first + 2]) : 9;
   if (total <= 0 || concurrency <= 0 || rounds <= 0) {
     std::fprintf(stderr,
-                 "usage: %s [requests] [concurrency] [rounds]\n       %s --soak|--soak-loop [requests] [concurrency]\n",
+                 "usage: %s [requests] [concurrency] [rounds]\n       %s --soak|--soak-loop|--soak-minimal [requests] "
+                 "[concurrency]\n",
                  argv[0], argv[0]);
     return 2;
   }
@@ -255,7 +265,7 @@ int main(int argc, char **argv) {
   httpsettings_init();
   httpsettings_set_cabundle(nginx.ca().c_str());
   const std::string url = nginx.https_url(), ca = nginx.ca();
-  if (soaking) return soak(url, ca, total, concurrency, soakLoop);
+  if (soaking) return soak(url, ca, total, concurrency, soaked);
 
   std::printf("%d HTTPS GETs of 1 KiB per round and side, %d in flight over at most %d keep-alive connections\n", total,
               concurrency, concurrency);

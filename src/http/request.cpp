@@ -20,6 +20,7 @@ glinto::http::SpareHandle release_request(httprequest *request, bool keepHandle)
   // The completion callback sees the final state: sinks flushed, the file in place.
   if (request->userChannel) NchannelFlush(request->userChannel);
   if (request->completed) glinto::http::request_finish_output(request);
+  glinto::http::request_settle_failure(request);
   if (request->completionCallback) request->completionCallback(request);
 
   glinto::http::request_drop_sinks(request);

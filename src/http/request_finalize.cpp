@@ -152,10 +152,16 @@ int32_t glinto::http::request_finalize(httprequest *request, SpareHandle spare,
   request->formPost.reset();
   request->formBody.reset();
   request->formBodyLength = 0;
+  request->failure = HTTPREQUEST_FAILURE_NONE;
+  request->failureText.reset();
+  request->errorBuffer[0] = 0;
   request->profile = HandleProfile{};
 
   if (!handle) handle.reset(curl_easy_init());
-  if (!handle) return -1;
+  if (!handle) {
+    glinto::http::request_fail(request, HTTPREQUEST_FAILURE_NO_MEMORY, "no libcurl handle (out of memory)");
+    return -1;
+  }
   CURL *easy = handle.get();
   glinto::http::EasyOptions options(easy);
 
@@ -167,6 +173,7 @@ int32_t glinto::http::request_finalize(httprequest *request, SpareHandle spare,
       options.require(CURLOPT_XFERINFODATA, request);
       options.require(CURLOPT_WRITEDATA, request);
       options.require(CURLOPT_PRIVATE, request);
+      options.require(CURLOPT_ERRORBUFFER, request->errorBuffer);
       options.prefer(CURLOPT_SSL_CTX_DATA, request);
       request->easy = std::move(handle);
       request->status = HTTPREQUEST_STATUS_FINALIZED;
@@ -191,6 +198,7 @@ int32_t glinto::http::request_finalize(httprequest *request, SpareHandle spare,
   options.require(CURLOPT_WRITEFUNCTION, glinto::http::request_write_callback);
   options.require(CURLOPT_WRITEDATA, request);
   options.require(CURLOPT_PRIVATE, request);
+  options.require(CURLOPT_ERRORBUFFER, request->errorBuffer);
   // Without it the reply simply comes uncompressed.
   options.prefer(CURLOPT_ACCEPT_ENCODING, kAcceptEncoding);
   // The hook does nothing yet, and TLS libraries without it refuse it.
@@ -229,6 +237,7 @@ int32_t finish(httprequest *request, glinto::http::EasyOptions &options,
     request->easy.reset();
     request->formPost.reset();
     request->status = HTTPREQUEST_STATUS_CREATED;
+    glinto::http::request_fail(request, HTTPREQUEST_FAILURE_NO_MEMORY, "out of memory while building the transfer");
     return -1;
   }
   if (request->sentHeaders) options.require(CURLOPT_HTTPHEADER, request->sentHeaders.get());
@@ -237,6 +246,7 @@ int32_t finish(httprequest *request, glinto::http::EasyOptions &options,
     request->easy.reset();
     request->formPost.reset();
     request->status = HTTPREQUEST_STATUS_FAILED;
+    glinto::http::request_fail(request, HTTPREQUEST_FAILURE_OTHER, "libcurl refused a setting of the transfer");
     return -1;
   }
   request->profile = profile;

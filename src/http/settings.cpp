@@ -34,10 +34,16 @@ std::atomic<Settings *> instance{nullptr};
 // Counts changes, so that a copy can tell whether it is still current.
 std::atomic<uint64_t> changes{0};
 
-// Runs `use` on the settings under their lock; false without settings or lock.
+Settings *create_settings() noexcept;
+
+// Runs `use` on the settings under their lock; false without settings or lock. A
+// setter creates them on first use, so that no call order is needed; a getter before
+// any setter has nothing to read and creates nothing.
+enum class Create { no, yes };
 template <typename Use>
-bool with_settings(Use &&use) noexcept {
+bool with_settings(Use &&use, Create create = Create::no) noexcept {
   Settings *s = instance.load(std::memory_order_acquire);
+  if (!s && create == Create::yes) s = create_settings();
   if (!s || nobject_lock(s) != 0) return false;
   use(*s);
   nobject_unlock(s);
@@ -47,10 +53,12 @@ bool with_settings(Use &&use) noexcept {
 // A setter's change, counted under the lock it was made under.
 template <typename Change>
 bool change_settings(Change &&change) noexcept {
-  return with_settings([&](Settings &s) {
-    change(s);
-    changes.fetch_add(1, std::memory_order_release);
-  });
+  return with_settings(
+      [&](Settings &s) {
+        change(s);
+        changes.fetch_add(1, std::memory_order_release);
+      },
+      Create::yes);
 }
 
 int32_t set_text(char *Settings::*field, const char *text) noexcept {
@@ -71,6 +79,26 @@ char *get_text(char *Settings::*field) noexcept {
   char *copy = nullptr;
   with_settings([&](Settings &s) { copy = Nmem_strdup(s.*field); });
   return copy;
+}
+
+Settings *create_settings() noexcept {
+  try {
+    std::lock_guard<std::mutex> guard(creation_mutex);
+    if (Settings *existing = instance.load(std::memory_order_relaxed)) return existing;
+    auto *s = static_cast<Settings *>(nobject_create(sizeof(Settings), destroy_settings));
+    if (!s) return nullptr;
+    s->proxyType = 0;
+    s->proxyHost = nullptr;
+    s->proxyPort = 0;
+    s->proxyUser = nullptr;
+    s->proxyPassword = nullptr;
+    s->caBundle = nullptr;
+    // Lives until the process ends: requests of any environment may read it at any time.
+    instance.store(s, std::memory_order_release);
+    return s;
+  } catch (...) {
+    return nullptr;  // the creation mutex could not be locked
+  }
 }
 
 }  // namespace
@@ -103,25 +131,7 @@ bool glinto::http::NetworkSettings::refresh() noexcept {
 
 extern "C" {
 
-GLINTO_API int32_t httpsettings_init(void) noexcept {
-  try {
-    std::lock_guard<std::mutex> guard(creation_mutex);
-    if (instance.load(std::memory_order_relaxed)) return 0;
-    auto *s = static_cast<Settings *>(nobject_create(sizeof(Settings), destroy_settings));
-    if (!s) return -1;
-    s->proxyType = 0;
-    s->proxyHost = nullptr;
-    s->proxyPort = 0;
-    s->proxyUser = nullptr;
-    s->proxyPassword = nullptr;
-    s->caBundle = nullptr;
-    // Lives until the process ends: requests of any environment may read it at any time.
-    instance.store(s, std::memory_order_release);
-    return 0;
-  } catch (...) {
-    return -1;  // the creation mutex could not be locked
-  }
-}
+GLINTO_API int32_t httpsettings_init(void) noexcept { return create_settings() ? 0 : -1; }
 
 GLINTO_API int32_t httpsettings_set_proxy_hostname(const char *hostname) noexcept {
   return set_text(&Settings::proxyHost, hostname);

@@ -1,17 +1,28 @@
-// Throughput and wake-up figures of the pool and its looper against nginx on loopback.
+// Throughput, cost, memory and wake-up figures of the pool and its looper against nginx
+// on loopback.
 //
-//   pool_bench [requests] [concurrency] [rounds]
+//   pool_bench [requests per round] [concurrency] [rounds]
+//   pool_bench --soak [requests] [concurrency]
+//   pool_bench --soak-loop|--soak-minimal [requests] [concurrency]
 //
-// Starts nginx (tools/fixtures) with a throw-away CA, then, over HTTPS with keep-alive:
-//  1. the same number of small GETs through httppool + httppoollooper and through a plain
-//     libcurl multi loop (with a GET's minimal options, and with the options the engine's
-//     requests carry), all keeping `concurrency` transfers in flight over at most as many
-//     connections: requests per second, their ratios, CPU time per request;
+// Starts nginx (tools/fixtures) with a throw-away CA, then, over HTTPS (HTTP/2) with
+// keep-alive:
+//  1. paired rounds of the same small GETs through httppool + httppoollooper and through a
+//     plain libcurl multi loop (bench/curl_loop.h), with a GET's minimal options and with
+//     the options the engine's requests carry, all keeping `concurrency` transfers in
+//     flight over at most as many connections. Each round runs the three sides one after
+//     the other, in an order that turns from round to round; the ratios are taken within
+//     a round and given as median [min - max] over the rounds, beside wall time, CPU time
+//     and user-space instructions per request (every thread of the process; nginx runs in
+//     a process of its own and is not counted);
 //  2. the same GETs added all at once from the calling thread (the engine only);
-//  3. the delay from httppool_add on an idle, started looper to the transfer's start;
-//  4. the CPU time a started, idle looper uses in 10 seconds.
+//  3. the heap that queued requests hold before they start;
+//  4. the delay from httppool_add on an idle, started looper to the transfer's start;
+//  5. the CPU time a started, idle looper uses in 10 seconds.
+// --soak runs one long closed loop of the engine and prints the heap in use every tenth of
+// the way; --soak-loop and --soak-minimal do the same with the plain loops, to tell
+// libcurl's own growth from the engine's.
 #include <curl/curl.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <glinto/http.h>
@@ -28,38 +39,23 @@
 #include <thread>
 #include <vector>
 
+#include "curl_loop.h"
+#include "measure.h"
 #include "nginx_process.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double cpu_seconds() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  auto seconds = [](const timeval &t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
-  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-double since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
-
+using glinto::bench::Clock;
+using glinto::bench::cpu_seconds;
+using glinto::bench::CurlLoop;
 using glinto::bench::NginxProcess;
-
-struct Run {
-  double seconds = 0;
-  double cpu = 0;
-  int failures = 0;
-};
-
-// libcurl closes a returned connection whenever its cache holds more than the keep-alive
-// size, so a cache smaller than the connection limit makes it reconnect (and redo TLS).
-long keep_alive(int concurrency) { return std::max(30, concurrency); }
+using glinto::bench::since;
 
 void configure(httppool *pool, int concurrency) {
   httppool_setmaxrequests(pool, concurrency);
   httppool_setmaxconnections(pool, concurrency);
   httppool_setmaxhostconnections(pool, concurrency);
-  httppool_setkeepalivepoolsize(pool, static_cast<int32_t>(keep_alive(concurrency)));
+  httppool_setkeepalivepoolsize(pool, static_cast<int32_t>(CurlLoop::keep_alive(concurrency)));
 }
 
 // The engine: a looper-driven pool; each completion adds the next request (closed loop),
@@ -79,12 +75,13 @@ class EngineRun {
     httppool_release(pool_);
   }
 
-  Run closed_loop(int total, int concurrency) {
+  // The number that failed.
+  int closed_loop(int total, int concurrency) {
     begin(total, true);
     for (int i = 0; i < concurrency && i < total; ++i) issue();
     return finish();
   }
-  Run burst(int total) {
+  int burst(int total) {
     begin(total, false);
     for (int i = 0; i < total; ++i) issue();
     return finish();
@@ -115,14 +112,12 @@ class EngineRun {
     done_ = 0;
     issued_ = 0;
     failures_ = 0;
-    start_ = Clock::now();
-    cpu_ = cpu_seconds();
     refill_ = refill;
   }
-  Run finish() {
+  int finish() {
     std::unique_lock lock(mutex_);
     finished_.wait(lock, [&] { return done_.load() >= total_; });
-    return Run{since(start_), cpu_seconds() - cpu_, failures_.load()};
+    return failures_.load();
   }
 
   std::string url_;
@@ -131,81 +126,9 @@ class EngineRun {
   std::atomic<int> issued_{0}, done_{0}, failures_{0};
   int total_ = 0;
   std::atomic<bool> refill_{true};
-  Clock::time_point start_;
-  double cpu_ = 0;
   std::mutex mutex_;
   std::condition_variable finished_;
 };
-
-size_t discard(char *, size_t size, size_t count, void *) { return size * count; }
-
-int no_progress(void *, curl_off_t, curl_off_t, curl_off_t, curl_off_t) { return 0; }
-CURLcode no_tls_change(CURL *, void *, void *) { return CURLE_OK; }
-
-// What the engine's requests set besides the URL, the CA and the sink: the same GETs on
-// the wire and the same libcurl machinery, without the engine around them.
-void request_options(CURL *easy, CURLSH *share) {
-  curl_easy_setopt(easy, CURLOPT_SHARE, share);
-  curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, no_progress);
-  curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "deflate;q=1.0, gzip;q=0.7, identity;q=0.5");
-  curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, no_tls_change);
-  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, 15L);
-  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1024L);
-  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, 15L);
-  curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");
-  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-}
-
-// The reference: a minimal libcurl multi loop on this thread with the same limits,
-// with only the options a GET needs, or with those the engine's requests carry.
-Run plain_multi(const std::string &url, const std::string &ca, int total, int concurrency, bool matched) {
-  CURLSH *share = curl_share_init();
-  curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
-  curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
-  curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
-  CURLM *multi = curl_multi_init();
-  curl_multi_setopt(multi, CURLMOPT_MAX_TOTAL_CONNECTIONS, static_cast<long>(concurrency));
-  curl_multi_setopt(multi, CURLMOPT_MAX_HOST_CONNECTIONS, static_cast<long>(concurrency));
-  curl_multi_setopt(multi, CURLMOPT_MAXCONNECTS, keep_alive(concurrency));
-  curl_multi_setopt(multi, CURLMOPT_PIPELINING, static_cast<long>(CURLPIPE_NOTHING));
-  int issued = 0, done = 0, inFlight = 0, failures = 0;
-  auto add = [&] {
-    CURL *easy = curl_easy_init();
-    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(easy, CURLOPT_CAINFO, ca.c_str());
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, discard);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    if (matched) request_options(easy, share);
-    curl_multi_add_handle(multi, easy);
-    issued++;
-    inFlight++;
-  };
-  auto start = Clock::now();
-  double cpu = cpu_seconds();
-  while (done < total) {
-    while (inFlight < concurrency && issued < total) add();
-    int running = 0;
-    curl_multi_perform(multi, &running);
-    int left = 0;
-    while (CURLMsg *m = curl_multi_info_read(multi, &left)) {
-      if (m->msg != CURLMSG_DONE) continue;
-      CURL *easy = m->easy_handle;
-      long code = 0;
-      curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
-      if (m->data.result != CURLE_OK || code != 200) failures++;
-      curl_multi_remove_handle(multi, easy);
-      curl_easy_cleanup(easy);
-      done++;
-      inFlight--;
-    }
-    if (done < total && (inFlight == concurrency || issued == total)) curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
-  }
-  Run run{since(start), cpu_seconds() - cpu, failures};
-  curl_multi_cleanup(multi);
-  curl_share_cleanup(share);
-  return run;
-}
 
 // A cacher without lookup: its notify marks the moment each transfer is attached.
 struct StartWatch {
@@ -223,31 +146,112 @@ int32_t count_done(httprequest *) {
   return 0;
 }
 
-// The median by wall time, with the median CPU time beside it.
-Run median(std::vector<Run> runs) {
-  std::vector<double> cpu;
-  for (const Run &r : runs) cpu.push_back(r.cpu);
-  std::sort(cpu.begin(), cpu.end());
-  std::sort(runs.begin(), runs.end(), [](const Run &a, const Run &b) { return a.seconds < b.seconds; });
-  Run m = runs[runs.size() / 2];
-  m.cpu = cpu[cpu.size() / 2];
-  for (const Run &r : runs) m.failures = std::max(m.failures, r.failures);
-  return m;
+using glinto::bench::Run;
+using glinto::bench::Spread;
+
+// Per-request figures of one side over the rounds.
+struct Side {
+  explicit Side(const char *n) : name(n) {}
+  const char *name;
+  Spread rate, cpu, instructions;
+  int failures = 0;
+  void add(const Run &run, int total) {
+    rate.add(total / run.seconds);
+    cpu.add(run.cpu / total * 1e6);
+    if (run.instructions >= 0) instructions.add(static_cast<double>(run.instructions) / total / 1e3);
+    failures += run.failures;
+  }
+  void print() const {
+    std::printf("%s%s\n", name, failures ? "  (FAILED requests)" : "");
+    rate.print("requests per second", "req/s", 0);
+    cpu.print("CPU time per request", "us", 1);
+    if (!instructions.empty()) instructions.print("user-space instructions per request", "k", 1);
+  }
+};
+
+// Ratios of the engine to one reference, taken within each round.
+struct Versus {
+  explicit Versus(const char *n) : name(n) {}
+  const char *name;
+  Spread rate, cpu, instructions;
+  void add(const Run &engine, const Run &other) {
+    rate.add(other.seconds / engine.seconds);
+    cpu.add(engine.cpu / other.cpu);
+    if (engine.instructions > 0 && other.instructions > 0)
+      instructions.add(static_cast<double>(engine.instructions) / static_cast<double>(other.instructions));
+  }
+  void print() const {
+    std::printf("engine against %s\n", name);
+    rate.print("req/s ratio (engine / loop, >= 1 is faster)", "", 3);
+    cpu.print("CPU per request ratio (<= 1 is cheaper)", "", 3);
+    if (!instructions.empty()) instructions.print("instructions per request ratio", "", 3);
+  }
+};
+
+int32_t discard_completion(httprequest *) { return 0; }
+
+// Heap held per queued request: requests added to a pool that nothing drives yet.
+void queued_cost(const std::string &url, int count) {
+  httppool *pool = httppool_create();
+  std::vector<httprequest *> made;
+  size_t before = glinto::bench::heap_in_use();
+  for (int i = 0; i < count; ++i) {
+    httprequest *r = httprequest_create(url.c_str());
+    httprequest_setcallback(r, discard_completion);
+    httppool_add(pool, r);
+  }
+  size_t after = glinto::bench::heap_in_use();
+  std::printf("%-44s %.0f bytes of heap each (%d requests)\n", "queued request, not started",
+              static_cast<double>(after - before) / count, count);
+  httppool_release(pool);  // completes them, cancelled
 }
 
-void print_run(const char *name, int total, const Run &run) {
-  std::printf("%-28s %8.0f req/s  %7.1f us CPU/request  (%d requests in %.2f s, %d failed)\n", name,
-              total / run.seconds, run.cpu / total * 1e6, total, run.seconds, run.failures);
+enum class Soaked { engine, loop, minimalLoop };
+
+// The engine's closed loop, or one of the plain loops, in tenths.
+int soak(const std::string &url, const std::string &ca, int total, int concurrency, Soaked what) {
+  EngineRun run(url, concurrency);
+  bool loop = what != Soaked::engine;
+  CurlLoop reference(url, ca, concurrency, what == Soaked::minimalLoop);
+  auto some = [&](int n) { return loop ? reference.run(n) : run.closed_loop(n, concurrency); };
+  some(concurrency * 4);
+  int step = std::max(1, total / 10);
+  std::printf("heap in use during %d requests of the %s, %d in flight\n", total,
+              what == Soaked::engine         ? "engine"
+              : loop && what == Soaked::loop ? "plain loop with the request options"
+                                             : "plain loop with minimal options",
+              concurrency);
+  size_t first = 0;
+  int failures = 0;
+  auto start = Clock::now();
+  for (int done = 0; done < total; done += step) {
+    failures += some(step);
+    size_t heap = glinto::bench::heap_in_use();
+    if (done == 0) first = heap;
+    std::printf("  after %8d: %10zu bytes (%+lld since the first tenth), %.0f req/s\n", done + step, heap,
+                static_cast<long long>(heap) - static_cast<long long>(first), (done + step) / since(start));
+  }
+  if (failures) std::printf("FAILED requests: %d\n", failures);
+  return failures ? 1 : 0;
 }
 
 }  // namespace
 
 int main(int argc, char **argv) {
-  int total = argc > 1 ? std::atoi(argv[1]) : 20000;
-  int concurrency = argc > 2 ? std::atoi(argv[2]) : 8;
-  int rounds = argc > 3 ? std::atoi(argv[3]) : 5;
+  std::string mode = argc > 1 ? argv[1] : "";
+  Soaked soaked = mode == "--soak-loop"      ? Soaked::loop
+                  : mode == "--soak-minimal" ? Soaked::minimalLoop
+                                             : Soaked::engine;
+  bool soaking = mode == "--soak" || mode == "--soak-loop" || mode == "--soak-minimal";
+  int first = soaking ? 2 : 1;
+  int total = argc > first ? std::atoi(argv[first]) : soaking ? 1000000 : 20000;
+  int concurrency = argc > first + 1 ? std::atoi(argv[first + 1]) : 8;
+  int rounds = argc > first + 2 ? std::atoi(argv[first + 2]) : 9;
   if (total <= 0 || concurrency <= 0 || rounds <= 0) {
-    std::fprintf(stderr, "usage: %s [requests] [concurrency] [rounds]\n", argv[0]);
+    std::fprintf(stderr,
+                 "usage: %s [requests] [concurrency] [rounds]\n       %s --soak|--soak-loop|--soak-minimal [requests] "
+                 "[concurrency]\n",
+                 argv[0], argv[0]);
     return 2;
   }
   NginxProcess nginx;
@@ -255,47 +259,59 @@ int main(int argc, char **argv) {
     std::fprintf(stderr, "nginx did not start\n");
     return 1;
   }
+  // Opened after nginx has started: its process is not counted.
+  glinto::bench::InstructionCounter counter;
   httppool_init();
   httpsettings_init();
   httpsettings_set_cabundle(nginx.ca().c_str());
-  std::printf("%d HTTPS GETs of 1 KiB, %d in flight over at most %d keep-alive connections\n", total, concurrency,
-              concurrency);
+  const std::string url = nginx.https_url(), ca = nginx.ca();
+  if (soaking) return soak(url, ca, total, concurrency, soaked);
 
-  // Rounds alternate which side goes first; the medians damp what else the machine does.
-  std::vector<Run> engine, plain, matched, burst;
+  std::printf("%d HTTPS GETs of 1 KiB per round and side, %d in flight over at most %d keep-alive connections\n", total,
+              concurrency, concurrency);
+  if (!counter.available()) std::printf("(no instruction counter: perf_event_open refused)\n");
+  Side engine("httppool + looper"), minimal("plain loop, minimal options"), matched("plain loop, request options");
+  Versus vsMinimal("the minimal loop"), vsMatched("the loop with the request options");
   {
-    EngineRun run(nginx.https_url(), concurrency);
-    const std::string url = nginx.https_url(), ca = nginx.ca();
-    run.closed_loop(concurrency * 4, concurrency);  // warm: connections and TLS sessions
-    plain_multi(url, ca, concurrency * 4, concurrency, false);
+    EngineRun run(url, concurrency);
+    CurlLoop minimalLoop(url, ca, concurrency, true), matchedLoop(url, ca, concurrency, false);
+    // Warm: connections, TLS sessions, the allocator's free lists.
+    run.closed_loop(concurrency * 50, concurrency);
+    minimalLoop.run(concurrency * 50);
+    matchedLoop.run(concurrency * 50);
     for (int round = 0; round < rounds; ++round) {
-      // Each round in another order.
+      Run e, m, p;
+      // The order turns each round, so that no side always follows the same one.
       for (int k = 0; k < 3; ++k) {
         switch ((round + k) % 3) {
           case 0:
-            engine.push_back(run.closed_loop(total, concurrency));
+            e = glinto::bench::measure(counter, [&] { return run.closed_loop(total, concurrency); });
             break;
           case 1:
-            plain.push_back(plain_multi(url, ca, total, concurrency, false));
+            m = glinto::bench::measure(counter, [&] { return minimalLoop.run(total); });
             break;
           default:
-            matched.push_back(plain_multi(url, ca, total, concurrency, true));
+            p = glinto::bench::measure(counter, [&] { return matchedLoop.run(total); });
             break;
         }
       }
+      engine.add(e, total);
+      minimal.add(m, total);
+      matched.add(p, total);
+      vsMinimal.add(e, m);
+      vsMatched.add(e, p);
     }
-    burst.push_back(run.burst(total));
+    std::printf("per side, median [min - max] of %d rounds:\n", rounds);
+    engine.print();
+    minimal.print();
+    matched.print();
+    vsMinimal.print();
+    vsMatched.print();
+    Run b = glinto::bench::measure(counter, [&] { return run.burst(total); });
+    std::printf("%-44s %.0f req/s, %.1f us CPU per request%s\n", "httppool, all added at once", total / b.seconds,
+                b.cpu / total * 1e6, b.failures ? " (FAILED requests)" : "");
   }
-  Run e = median(engine), p = median(plain), m = median(matched);
-  std::printf("medians of %d rounds:\n", rounds);
-  print_run("httppool + looper", total, e);
-  print_run("plain loop, minimal options", total, p);
-  print_run("plain loop, request options", total, m);
-  std::printf("%-28s %8.3f against the minimal loop, %.3f against the loop with the request options\n", "ratio (req/s)",
-              p.seconds / e.seconds, m.seconds / e.seconds);
-  std::printf("%-28s %8.3f against the minimal loop, %.3f against the loop with the request options\n",
-              "CPU ratio (per request)", e.cpu / p.cpu, e.cpu / m.cpu);
-  print_run("httppool, all added at once", total, burst[0]);
+  queued_cost(url, total);
 
   // Wake-up: each request is added to a looper that has gone idle (its minute-long wait).
   {
@@ -309,7 +325,7 @@ int main(int argc, char **argv) {
     const int samples = 300;
     for (int i = 0; i < samples; ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(15));
-      httprequest *r = httprequest_create(nginx.https_url().c_str());
+      httprequest *r = httprequest_create(url.c_str());
       httprequest_setcallback(r, count_done);
       watch.startedAt = 0;
       int64_t added = Clock::now().time_since_epoch().count();
@@ -318,14 +334,14 @@ int main(int argc, char **argv) {
       delays.push_back((watch.startedAt.load() - added) / 1e3);
     }
     std::sort(delays.begin(), delays.end());
-    std::printf("%-28s median %.1f us, p99 %.1f us (%d samples)\n", "add -> transfer start", delays[samples / 2],
+    std::printf("%-44s median %.1f us, p99 %.1f us (%d samples)\n", "add -> transfer start", delays[samples / 2],
                 delays[samples * 99 / 100], samples);
 
     // Idle: the looper holds keep-alive connections and has nothing to do.
     double cpu = cpu_seconds();
     auto start = Clock::now();
     std::this_thread::sleep_for(std::chrono::seconds(10));
-    std::printf("%-28s %.3f ms CPU in %.1f s\n", "idle started looper", (cpu_seconds() - cpu) * 1e3, since(start));
+    std::printf("%-44s %.3f ms CPU in %.1f s\n", "idle started looper", (cpu_seconds() - cpu) * 1e3, since(start));
     httppoollooper_stop(looper, 1);
     httppoollooper_release(looper);
     httppool_release(pool);

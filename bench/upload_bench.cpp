@@ -1,6 +1,6 @@
 // Upload and checksum figures, in one run against one loopback server.
 //
-//   upload_bench [upload MiB, default 256] [checksum MiB, default 1024] [rounds, default 3] [dir]
+//   upload_bench [upload MiB, default 256] [checksum MiB, default 1024] [rounds, default 7] [dir]
 //
 // The server is a sink on 127.0.0.1 started by this program: plain HTTP/1.1, one thread per
 // connection, it reads every request body in 1 MiB reads, checks its length against the
@@ -13,7 +13,9 @@
 //  3. the content checksum (MD5) of a file through glintoUploadComputeFileChecksum against
 //     `md5sum`, both from the page cache: for a file that is no JPEG (digested whole) and for a
 //     JPEG-shaped one (markers walked, the scan data searched for its end): MiB/s and the ratios.
-// Each figure is the best of the rounds.
+// The rounds pair the two sides and turn which goes first; each ratio is taken within a round
+// and given as median [min - max] over the rounds. curl's figure is its own transfer time
+// (-w %{time_total}), without its process start-up.
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -24,6 +26,8 @@
 #include <unistd.h>
 
 #include <glinto/glinto.h>
+
+#include "measure.h"
 
 #include <algorithm>
 #include <atomic>
@@ -41,8 +45,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-double since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+using glinto::bench::Clock;
+using glinto::bench::since;
+using glinto::bench::Spread;
 constexpr double kMiB = 1024.0 * 1024.0;
 
 // The sink server.
@@ -208,12 +213,39 @@ double run_command(const std::string &command) {
   return seconds;
 }
 
+// curl's own time for the transfer (from its -w %{time_total}): its process start-up and
+// libcurl's initialisation are left out.
+double curl_transfer_seconds(const std::string &arguments) {
+  std::string command = "curl -s -o /dev/null -w '%{time_total}' " + arguments;
+  FILE *out = ::popen(command.c_str(), "r");
+  double seconds = -1;
+  if (out) {
+    if (std::fscanf(out, "%lf", &seconds) != 1) seconds = -1;
+    int status = ::pclose(out);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) seconds = -1;
+  }
+  if (seconds <= 0) {
+    std::fprintf(stderr, "failed: %s\n", command.c_str());
+    std::exit(1);
+  }
+  return seconds;
+}
+
+void print_rate(const char *name, double mib, const Spread &seconds) {
+  std::printf("   %-24s %8.1f MiB/s  (median %.3f s [%.3f - %.3f])\n", name, mib / seconds.median(), seconds.median(),
+              seconds.min(), seconds.max());
+}
+
+void print_ratio(const char *name, const Spread &ratio) {
+  std::printf("   %-24s %8.3f  [%.3f - %.3f]\n", name, ratio.median(), ratio.min(), ratio.max());
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
   size_t upload_mib = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 256;
   size_t checksum_mib = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 1024;
-  int rounds = argc > 3 ? std::atoi(argv[3]) : 3;
+  int rounds = argc > 3 ? std::atoi(argv[3]) : 7;
   std::string dir = argc > 4 ? argv[4] : "/tmp";
   std::string upload_path = dir + "/glinto-upload-bench.bin";
   std::string plain_path = dir + "/glinto-checksum-bench.bin";
@@ -238,76 +270,101 @@ int main(int argc, char **argv) {
   glintoEnv_unlock(env);
   glintoEnv_start(env);
 
-  std::printf("\n1. form upload of %zu MiB to %s\n", upload_mib, base.c_str());
-  double best_glinto = 1e9, best_curl = 1e9, best_ranges = 1e9, best_queued = 1e9;
+  std::printf("\n1. form upload of %zu MiB to %s, %d paired rounds\n", upload_mib, base.c_str(), rounds);
+  Spread glinto_s, curl_s, ranges_s, queued_s, vsCurl, rangesVsCurl, queuedVsCurl;
   const int32_t kRange = 8 << 20;
   Waiter waiter;
-  for (int round = 0; round < rounds; round++) {
+  auto form_upload = [&] {
     auto start = Clock::now();
     waiter.add();
     if (!glintoUploadFile(env, 0, upload_path.c_str(), "bench.bin", "bench", nullptr, 0, 0, 0, 1, 0, 0, 0, -1,
                           Waiter::callback, &waiter)) {
       std::fprintf(stderr, "upload not queued\n");
-      return 1;
+      std::exit(1);
     }
     waiter.wait();
-    best_glinto = std::min(best_glinto, since(start));
-
-    best_curl = std::min(
-        best_curl, run_command("curl -s -o /dev/null -F 'photo=@" + upload_path + "' '" + base + "/services/upload/'"));
-
-    start = Clock::now();
+    return since(start);
+  };
+  auto curl_upload = [&] {
+    return curl_transfer_seconds("-F 'photo=@" + upload_path + "' '" + base + "/services/upload/'");
+  };
+  auto ranges = [&](bool queued) {
+    auto start = Clock::now();
     for (size_t offset = 0; offset < upload_bytes; offset += kRange) {
       waiter.add();
       if (!glintoResumableUploadTransferFile(env, upload_path.c_str(), (base + "/transfer").c_str(), "bench-id",
                                              static_cast<int32_t>(offset), kRange, -1, Waiter::callback, &waiter))
-        return 1;
-      waiter.wait();
-    }
-    best_ranges = std::min(best_ranges, since(start));
-
-    start = Clock::now();
-    for (size_t offset = 0; offset < upload_bytes; offset += kRange) {
-      waiter.add();
-      if (!glintoResumableUploadTransferFile(env, upload_path.c_str(), (base + "/transfer").c_str(), "bench-id",
-                                             static_cast<int32_t>(offset), kRange, -1, Waiter::callback, &waiter))
-        return 1;
+        std::exit(1);
+      if (!queued) waiter.wait();
     }
     waiter.wait();
-    best_queued = std::min(best_queued, since(start));
+    return since(start);
+  };
+  form_upload();  // warm: page cache, connection
+  curl_upload();
+  for (int round = 0; round < rounds; round++) {
+    double g, c;
+    if (round % 2 == 0) {
+      g = form_upload();
+      c = curl_upload();
+    } else {
+      c = curl_upload();
+      g = form_upload();
+    }
+    double r = ranges(false), q = ranges(true);
+    glinto_s.add(g);
+    curl_s.add(c);
+    ranges_s.add(r);
+    queued_s.add(q);
+    vsCurl.add(c / g);
+    rangesVsCurl.add(c / r);
+    queuedVsCurl.add(c / q);
   }
   if (waiter.failed || sink.bad_requests())
     std::printf("   FAILED transfers: %d, short bodies: %llu\n", waiter.failed,
                 static_cast<unsigned long long>(sink.bad_requests()));
   double mib = static_cast<double>(upload_bytes) / kMiB;
-  std::printf("   glintoUploadFile         %8.1f MiB/s  (%.3f s)\n", mib / best_glinto, best_glinto);
-  std::printf("   curl -F photo=@file      %8.1f MiB/s  (%.3f s)\n", mib / best_curl, best_curl);
-  std::printf("   ratio glinto/curl        %8.3f\n", best_curl / best_glinto);
+  print_rate("glintoUploadFile", mib, glinto_s);
+  print_rate("curl -F photo=@file", mib, curl_s);
+  print_ratio("ratio glinto/curl", vsCurl);
   std::printf("\n2. resumable upload of the same file in 8 MiB ranges\n");
-  std::printf("   one range at a time      %8.1f MiB/s  (%.3f s), ratio to curl -F %.3f\n", mib / best_ranges,
-              best_ranges, best_curl / best_ranges);
-  std::printf("   all ranges queued        %8.1f MiB/s  (%.3f s), ratio to curl -F %.3f\n", mib / best_queued,
-              best_queued, best_curl / best_queued);
+  print_rate("one range at a time", mib, ranges_s);
+  print_ratio("ratio to curl -F", rangesVsCurl);
+  print_rate("all ranges queued", mib, queued_s);
+  print_ratio("ratio to curl -F", queuedVsCurl);
   glintoEnv_stop(env);
   glintoEnv_release(env);
 
   std::printf("\n3. content checksum (MD5) of %zu MiB, from the page cache\n", checksum_mib);
   for (const std::string &path : {plain_path, jpeg_path}) {
-    double best_md5sum = 1e9, best_checksum = 1e9;
+    Spread md5sum_s, checksum_s, ratio;
     run_command("md5sum '" + path + "' > /dev/null");  // into the page cache
     char hex[NDIGEST_MD5_HEX_SIZE] = "";
-    for (int round = 0; round < rounds; round++) {
-      best_md5sum = std::min(best_md5sum, run_command("md5sum '" + path + "' > /dev/null"));
+    auto checksum = [&] {
       Ndigest *digest = Ndigest_create(NDIGEST_MD5);
       auto start = Clock::now();
       int ok = glintoUploadComputeFileChecksum(path.c_str(), digest);
-      best_checksum = std::min(best_checksum, since(start));
+      double seconds = since(start);
       Ndigest_hex(digest, hex);
       Ndigest_release(digest);
       if (ok != 1) {
         std::fprintf(stderr, "no checksum for %s\n", path.c_str());
-        return 1;
+        std::exit(1);
       }
+      return seconds;
+    };
+    for (int round = 0; round < rounds; round++) {
+      double m, g;
+      if (round % 2 == 0) {
+        m = run_command("md5sum '" + path + "' > /dev/null");
+        g = checksum();
+      } else {
+        g = checksum();
+        m = run_command("md5sum '" + path + "' > /dev/null");
+      }
+      md5sum_s.add(m);
+      checksum_s.add(g);
+      ratio.add(m / g);
     }
     if (path == plain_path) {
       // The whole-file digest must be md5sum's.
@@ -323,9 +380,9 @@ int main(int argc, char **argv) {
     }
     double size = static_cast<double>(checksum_mib);
     std::printf("   %s (%s)\n", path == plain_path ? "no JPEG, digested whole" : "JPEG, scan data only", hex);
-    std::printf("     glintoUploadComputeFileChecksum %8.1f MiB/s  (%.3f s)\n", size / best_checksum, best_checksum);
-    std::printf("     md5sum (whole file)             %8.1f MiB/s  (%.3f s)\n", size / best_md5sum, best_md5sum);
-    std::printf("     ratio glinto/md5sum             %8.3f\n", best_md5sum / best_checksum);
+    print_rate("  glinto checksum", size, checksum_s);
+    print_rate("  md5sum (whole file)", size, md5sum_s);
+    print_ratio("  ratio glinto/md5sum", ratio);
   }
   ::unlink(upload_path.c_str());
   ::unlink(plain_path.c_str());

@@ -80,6 +80,25 @@ int32_t RequestSet::size() const noexcept {
   return n;
 }
 
+bool ActiveSet::insert(httprequest *request) noexcept {
+  try {
+    members_.push_back(request);
+  } catch (...) {
+    return false;
+  }
+  request->activeSlot = static_cast<int32_t>(members_.size() - 1);
+  return true;
+}
+
+void ActiveSet::erase(httprequest *request) noexcept {
+  auto slot = static_cast<size_t>(request->activeSlot);
+  if (request->activeSlot < 0 || slot >= members_.size() || members_[slot] != request) return;
+  members_[slot] = members_.back();
+  members_[slot]->activeSlot = static_cast<int32_t>(slot);
+  members_.pop_back();
+  request->activeSlot = -1;
+}
+
 httprequest *RequestSet::key_request(const Nhashmap_entry *entry) noexcept {
   int32_t length = 0;
   const void *key = Nhashmap_key(entry, &length);
@@ -98,6 +117,10 @@ long pool_dns_cache_timeout(const httppool *pool) noexcept {
 // analysis cannot follow the request to the pool whose mutex is held.
 const char *pool_user_agent(const httppool *pool) noexcept NO_THREAD_SAFETY_ANALYSIS {
   return pool ? pool->userAgent.get() : nullptr;
+}
+
+uint64_t pool_user_agent_changes(const httppool *pool) noexcept NO_THREAD_SAFETY_ANALYSIS {
+  return pool ? pool->userAgentChanges : 0;
 }
 
 bool pool_looks_empty(const httppool *pool, const RequestQueue httppool::*queue) noexcept
@@ -190,8 +213,10 @@ void take_remains(httppool *pool, Remains &remains) {
 httppool::httppool() noexcept = default;
 
 httppool::~httppool() {
-  // The multi handle's callbacks reach into the members below: it goes first.
+  // The multi handle's callbacks reach into the members below: it goes first; the spare
+  // handles hold the share handle.
   multi.reset();
+  for (const glinto::http::SpareHandle &spare : spareHandles) curl_easy_cleanup(spare.easy);
   if (share && curl_share_cleanup(share) != CURLSHE_OK)
     glinto::log_error(glinto::http::kPoolLogTag, "share handle still in use at release");
 }
@@ -202,7 +227,7 @@ extern "C" {
 GLINTO_API httppool *httppool_create(void) noexcept NO_THREAD_SAFETY_ANALYSIS {
   if (httppool_init() != 0) return nullptr;
   std::unique_ptr<httppool> pool(new (std::nothrow) httppool);
-  if (!pool || !pool->lookupSet.valid() || !pool->activeSet.valid()) return nullptr;
+  if (!pool || !pool->lookupSet.valid()) return nullptr;
   if (!make_share(pool.get(), &pool->share)) return nullptr;
   return pool.release();
 }
@@ -296,6 +321,7 @@ GLINTO_API int32_t httppool_setuseragent(httppool *pool, const char *text) noexc
   glinto::MutexLock lock(pool->mutex, glinto::defer_lock);
   if (!lock.acquire()) return -1;
   pool->userAgent.swap(copy);
+  pool->userAgentChanges++;
   return 0;
 }
 

@@ -16,6 +16,7 @@
 #include <mutex>
 #include <vector>
 
+#include "http/network_settings.h"
 #include "http/request.h"
 #include "support/owned.h"
 #include "support/thread_annotations.h"
@@ -23,6 +24,7 @@
 namespace glinto::http {
 
 constexpr char kPoolLogTag[] = "tidewire::httppool";
+constexpr size_t kMaxSpareHandles = 64;
 
 // Intrusive list through httprequest::next. A request with a non-zero priority goes to
 // the head, others to the tail: normal requests run first-in first-out, and the latest
@@ -82,6 +84,23 @@ class RequestSet {
   Nhashmap *map_;
 };
 
+// The requests attached to the multi handle, each knowing its slot: no allocation and no
+// lock of its own per request (the pool mutex guards it), and the storage stays at the
+// largest count reached.
+class ActiveSet {
+ public:
+  bool insert(httprequest *request) noexcept;  // false when memory runs out
+  void erase(httprequest *request) noexcept;   // a request not in the set is ignored
+  int32_t size() const noexcept { return static_cast<int32_t>(members_.size()); }
+  template <typename F>
+  void for_each(F &&f) const noexcept {
+    for (httprequest *r : members_) f(r);
+  }
+
+ private:
+  std::vector<httprequest *> members_;
+};
+
 using Clock = std::chrono::steady_clock;
 
 }  // namespace glinto::http
@@ -104,20 +123,25 @@ struct httppool {
   std::vector<std::pair<curl_socket_t, int>> ready;  // found by the last wait: CURL_CSELECT_*
   glinto::http::Clock::time_point timerDue = glinto::http::Clock::time_point::max();  // libcurl's timer
   int32_t running = 0;  // transfers libcurl reported running
+  // Reset handles of finished transfers, for the next ones to start: a handle costs
+  // memory only while its transfer runs, and building one is not paid per request.
+  std::vector<glinto::http::SpareHandle> spareHandles;
+  glinto::http::NetworkSettings settings;  // the proxy and CA that requests are finalised with
 
-  // The share handle exists from creation on: requests are finalised on the adding
-  // thread, so its lock callbacks guard what the handles share.
+  // The share handle exists from creation on. The pool finalises its requests on the
+  // driving thread, but a caller may finalise and perform a request set to the pool on its
+  // own thread (httprequest_finalize): the lock callbacks guard what the handles share.
   CURLSH *share = nullptr;
   std::array<glinto::Mutex, CURL_LOCK_DATA_LAST> shareLocks;
 
   cacher *cacherRecord GUARDED_BY(mutex) = nullptr;
   glinto::http::RequestQueue cacheQueue GUARDED_BY(mutex);      // GETs waiting to be offered to the cacher
   glinto::http::RequestQueue missedQueue GUARDED_BY(mutex);     // misses waiting to be finalised and announced
-  glinto::http::RequestQueue networkQueue GUARDED_BY(mutex);    // finalised, waiting for a transfer slot
+  glinto::http::RequestQueue networkQueue GUARDED_BY(mutex);    // waiting for a transfer slot, finalised as it starts
   glinto::http::RequestQueue doneQueue GUARDED_BY(mutex);       // answered by the cacher, or failed before the network
   glinto::http::RequestQueue cancelledQueue GUARDED_BY(mutex);  // dropped before they started
   glinto::http::RequestSet lookupSet GUARDED_BY(mutex){50};
-  glinto::http::RequestSet activeSet GUARDED_BY(mutex){50};
+  glinto::http::ActiveSet activeSet GUARDED_BY(mutex);
   std::atomic<int32_t> added{0};
   std::atomic<int32_t> lookupsInFlight{0};
   std::atomic<int32_t> activeCount{0};
@@ -129,6 +153,7 @@ struct httppool {
   int32_t maxHostConnections GUARDED_BY(mutex) = 3;
   int32_t keepAlivePoolSize GUARDED_BY(mutex) = 30;
   glinto::OwnedText userAgent GUARDED_BY(mutex);
+  uint64_t userAgentChanges GUARDED_BY(mutex) = 0;
   int32_t pipelining GUARDED_BY(mutex) = 0;
   int32_t pipeliningThreshold GUARDED_BY(mutex) = 0;
 
@@ -160,6 +185,9 @@ void pool_drain_missed(httppool *pool) EXCLUDES(pool->mutex);  // may throw
 bool pool_looks_empty(const httppool *pool, const RequestQueue httppool::*queue) noexcept;
 void pool_nudge(httppool *pool) noexcept;
 void pool_complete(httppool *pool, httprequest *request, int event) noexcept;
+// Driving thread, locked. Finalises the request onto a spare handle when there is one; false
+// when that failed (the request then has no handle).
+bool pool_finalize(httppool *pool, httprequest *request) noexcept REQUIRES(pool->mutex);
 void pool_notify(httprequest *request, cacher *record, int event) noexcept;
 
 }  // namespace glinto::http

@@ -211,6 +211,18 @@ int poll_timeout(int64_t milliseconds) noexcept {
 
 namespace glinto::http {
 
+bool pool_finalize(httppool *pool, httprequest *request) noexcept {
+  SpareHandle spare;
+  if (!pool->spareHandles.empty()) {
+    spare = pool->spareHandles.back();
+    pool->spareHandles.pop_back();
+  }
+  // A copy short of memory must not send a request without its proxy: the settings are
+  // then read as the public finalisation reads them.
+  const NetworkSettings *settings = pool->settings.refresh() ? &pool->settings : nullptr;
+  return request_finalize(request, spare, settings) == 0 && request_easy(request);
+}
+
 void pool_append_pollfds(httppool *pool, std::vector<pollfd> &fds) {
   fds.insert(fds.end(), pool->watched.begin(), pool->watched.end());
 }
@@ -288,9 +300,9 @@ GLINTO_API int32_t httppool_pop(httppool *pool) noexcept {
     glinto::http::pool_drain_missed(pool);
     apply_limits(pool);
     if (glinto::http::pool_looks_empty(pool, &httppool::networkQueue)) return 0;
-    // Taken under the lock, announced and attached outside it: a cacher's notify may
-    // call back into the pool.
-    glinto::http::RequestQueue starting;
+    // Taken and finalised under the lock, announced and attached outside it: a cacher's
+    // notify may call back into the pool.
+    glinto::http::RequestQueue starting, unfinalised;
     {
       glinto::MutexLock lock(pool->mutex);
       while (pool->activeCount < pool->maxRequests) {
@@ -298,10 +310,25 @@ GLINTO_API int32_t httppool_pop(httppool *pool) noexcept {
         if (!request) break;
         pool->queuedCount--;
         if (glinto::http::pool_drop_if_cancelled(pool, request)) continue;
-        pool->activeSet.insert(request);
+        if (!glinto::http::pool_finalize(pool, request)) {
+          pool->resident--;
+          unfinalised.append(request);
+          continue;
+        }
+        if (!pool->activeSet.insert(request)) {
+          // Out of memory: the request waits for the next pass.
+          pool->networkQueue.put(request);
+          pool->queuedCount++;
+          break;
+        }
         pool->activeCount++;
         starting.append(request);
       }
+    }
+    // No handle, no transfer: completed as failed, so that its completion still runs.
+    while (httprequest *request = unfinalised.take()) {
+      httprequest_setstatus(request, HTTPREQUEST_STATUS_FAILED);
+      glinto::http::pool_complete(pool, request, CACHER_EVENT_DONE);
     }
     while (httprequest *request = starting.take()) {
       glinto::http::pool_notify(request, request->cacher, CACHER_EVENT_NETWORK);

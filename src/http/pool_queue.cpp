@@ -14,23 +14,26 @@ void pool_notify(httprequest *request, cacher *record, int event) noexcept {
   if (record && record->notify) record->notify(record, request, event, nullptr, 0);
 }
 
+// The driving thread's (or the releasing one's). The request's handle is kept for the
+// next transfer to start, up to a bound that the running transfers stay below anyway.
 void pool_complete(httppool *pool, httprequest *request, int event) noexcept {
-  (void)pool;
   if (event >= 0) pool_notify(request, request->cacher, event);
-  httprequest_completed(request);
+  SpareHandle spare = request_complete_keeping_handle(request);
+  if (!spare.easy) return;
+  try {
+    if (pool->spareHandles.size() < kMaxSpareHandles) {
+      pool->spareHandles.push_back(spare);
+      return;
+    }
+  } catch (...) {
+  }
+  curl_easy_cleanup(spare.easy);
 }
 
-// Locked. Finalises the request and puts it into the network queue; a request that
-// cannot get a libcurl handle goes to the done queue with status 8 instead, so that its
-// completion still runs.
+// Locked. Puts the request into the network queue. It is finalised only when its
+// transfer starts: until then it holds no libcurl handle.
 bool pool_queue_for_network(httppool *pool, httprequest *request) noexcept {
   httprequest_setpool(request, pool);
-  if (httprequest_finalize(request) != 0 || !request_easy(request)) {
-    httprequest_setstatus(request, HTTPREQUEST_STATUS_FAILED);
-    pool->doneQueue.put(request);
-    pool->pendingCount++;
-    return false;
-  }
   httprequest_setcacher(request, pool->cacherRecord);
   pool->networkQueue.put(request);
   pool->queuedCount++;

@@ -14,7 +14,8 @@ namespace {
 
 int64_t monotonic_now() noexcept { return static_cast<int64_t>(Ntime(NTIME_MONOTONIC)); }
 
-void release_request(httprequest *request) noexcept {
+// The easy handle when keepHandle is set (none otherwise, or without one).
+glinto::http::SpareHandle release_request(httprequest *request, bool keepHandle) noexcept {
   std::unique_ptr<httprequest> owned(request);
   // The completion callback sees the final state: sinks flushed, the file in place.
   if (request->userChannel) NchannelFlush(request->userChannel);
@@ -23,14 +24,32 @@ void release_request(httprequest *request) noexcept {
   if (request->completionCallback) request->completionCallback(request);
 
   glinto::http::request_drop_sinks(request);
-  // The easy handle goes before the lists and the form that it points into.
+  // The easy handle goes (or forgets its options) before the lists and the form that it
+  // points into. A reset handle keeps what the pool shares: connections, TLS sessions.
+  glinto::http::SpareHandle kept;
+  if (keepHandle && request->easy) {
+    kept.easy = request->easy.release();
+    // Failed or cancelled transfers, and anything but a plain GET, start from scratch.
+    if (request->profile.plainGet && request->status == HTTPREQUEST_STATUS_SUCCEEDED)
+      kept.profile = request->profile;
+    else
+      glinto::http::reset_handle(kept.easy);
+  }
   request->easy.reset();
   request->formPost.reset();
   request->headerLines.reset();
   request->sentHeaders.reset();
+  return kept;
 }
 
 }  // namespace
+
+glinto::http::SpareHandle glinto::http::request_complete_keeping_handle(httprequest *request) noexcept {
+  if (!request) return {};
+  if (request->telemetryLevel > 0) httrequest_process_metrics(request);
+  request->completed = 1;
+  return release_request(request, true);
+}
 
 extern "C" {
 
@@ -47,13 +66,13 @@ GLINTO_API int32_t httprequest_completed(httprequest *request) noexcept {
   if (!request) return -1;
   if (request->telemetryLevel > 0) httrequest_process_metrics(request);
   request->completed = 1;
-  release_request(request);
+  release_request(request, false);
   return 0;
 }
 
 GLINTO_API int32_t httprequest_release(httprequest *request) noexcept {
   if (!request) return 1;
-  release_request(request);
+  release_request(request, false);
   return 0;
 }
 

@@ -19,6 +19,28 @@
 
 namespace glinto::http {
 
+// What a handle was configured with when its last request was a plain GET (no body, no
+// header lines, no header callback, no proxy): another plain GET of the same profile finds
+// every option already set, and only its own URL and pointers are set again.
+struct HandleProfile {
+  bool plainGet = false;
+  long dnsCacheTimeout = 0;
+  uint64_t userAgentChanges = 0;
+  uint64_t settingsGeneration = 0;
+  int32_t sslVerify = 0;
+  int32_t connectTimeout = 0;
+  int32_t lowSpeedLimit = 0;
+  int32_t lowSpeedTime = 0;
+  bool operator==(const HandleProfile &) const = default;
+};
+
+// A handle of a finished transfer, kept for the next one: reset, or (profile.plainGet)
+// still configured for a plain GET.
+struct SpareHandle {
+  CURL *easy = nullptr;
+  HandleProfile profile;
+};
+
 constexpr char kTempSuffix[] = HTTPREQUEST_TEMP_SUFFIX;
 constexpr int32_t kMinResponseBuffer = 32768;
 constexpr int32_t kMaxResponseBuffer = 2097152;
@@ -55,6 +77,7 @@ struct httprequest {
   struct cacher *cacher = nullptr;
   int32_t cacheHints = 0;
   httprequest *next = nullptr;  // link of the pool's intrusive queues
+  int32_t activeSlot = -1;      // index in the pool's active set while running
   int64_t activeTime = 0;       // real-time ns when the pool accepted it; 0 before
 
   // Upload source.
@@ -112,6 +135,7 @@ struct httprequest {
 
   // Transfer handles.
   glinto::Owned<&curl_easy_cleanup> easy;
+  glinto::http::HandleProfile profile;  // what easy was configured with
   glinto::Owned<&curl_mime_free> formPost;
 };
 
@@ -123,6 +147,21 @@ namespace glinto::http {
 inline CURL *request_easy(const httprequest *request) noexcept { return request ? request->easy.get() : nullptr; }
 
 class EasyOptions;
+struct NetworkSettings;
+
+// httprequest_finalize onto a spare handle of the request's pool (none: a new handle),
+// with the proxy and CA of `settings` (null: read from the settings). The spare is the
+// request's from here on, or cleaned up when finalisation fails.
+int32_t request_finalize(httprequest *request, SpareHandle spare, const NetworkSettings *settings) noexcept;
+
+// curl_easy_reset, without the leak of libcurl 7.88's list of cookie files, which the reset
+// forgets without freeing: cleared first (the pool's shared cookies stay).
+void reset_handle(CURL *easy) noexcept;
+
+// httprequest_completed for the pool: the same, but the easy handle is handed back for
+// another request of the pool instead of cleaned up (none when there was none). Only a
+// plain GET that succeeded keeps its options; any other handle is reset.
+SpareHandle request_complete_keeping_handle(httprequest *request) noexcept;
 
 // The method-specific part of finalisation: URL, body and the header lines it adds,
 // set through options (which records a refusal). Defined with the bodies; 0, or -1

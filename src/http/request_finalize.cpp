@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "http/curl_options.h"
+#include "http/network_settings.h"
 #include "http/pool_internal.h"
 #include "http/request.h"
 
@@ -65,19 +66,34 @@ size_t header_callback(char *bytes, size_t size, size_t count, void *data) noexc
 // hook stays in place for TLS libraries that offer the mode; it never fails a handshake.
 CURLcode ssl_context_callback(CURL *, void *, void *) noexcept { return CURLE_OK; }
 
-void apply_proxy(httprequest *request, glinto::http::EasyOptions &options) noexcept {
-  int32_t type = httpsettings_proxy_type();
+// The proxy and CA from the pool's copy of the settings, or, without one, from the
+// settings themselves.
+void apply_network(httprequest *request, const glinto::http::NetworkSettings *settings,
+                   glinto::http::EasyOptions &options) noexcept {
+  glinto::OwnedText caBundle;
+  const char *ca = nullptr;
+  if (settings) {
+    ca = settings->caBundle.get();
+  } else {
+    caBundle.reset(httpsettings_cabundle());
+    ca = caBundle.get();
+  }
+  if (ca) options.require(CURLOPT_CAINFO, ca);  // libcurl copies it
+
+  int32_t type = settings ? settings->proxyType : httpsettings_proxy_type();
   if (type == 0) return;
-  request->proxyHost.reset(httpsettings_proxy_hostname());
+  auto copy = [](const glinto::OwnedText &text) { return glinto::OwnedText(Nmem_strdup(text.get())); };
+  request->proxyHost = settings ? copy(settings->proxyHost) : glinto::OwnedText(httpsettings_proxy_hostname());
   if (request->proxyHost) {
     options.require(CURLOPT_PROXY, request->proxyHost.get());
-    options.require(CURLOPT_PROXYPORT, static_cast<long>(httpsettings_proxy_port()));
+    uint16_t port = settings ? settings->proxyPort : httpsettings_proxy_port();
+    options.require(CURLOPT_PROXYPORT, static_cast<long>(port));
     long kind = type == 2 ? CURLPROXY_SOCKS4 : type == 3 ? CURLPROXY_SOCKS5 : CURLPROXY_HTTP;
     options.require(CURLOPT_PROXYTYPE, kind);
   }
-  request->proxyUser.reset(httpsettings_proxy_username());
+  request->proxyUser = settings ? copy(settings->proxyUser) : glinto::OwnedText(httpsettings_proxy_username());
   if (request->proxyUser) options.require(CURLOPT_PROXYUSERNAME, request->proxyUser.get());
-  request->proxyPassword.reset(httpsettings_proxy_password());
+  request->proxyPassword = settings ? copy(settings->proxyPassword) : glinto::OwnedText(httpsettings_proxy_password());
   if (request->proxyPassword) options.require(CURLOPT_PROXYPASSWORD, request->proxyPassword.get());
 }
 
@@ -98,9 +114,37 @@ bool copy_header_lines(httprequest *request) noexcept {
   return true;
 }
 
+// The profile of a plain GET, or one with plainGet false for any other request.
+glinto::http::HandleProfile plain_get_profile(const httprequest *request,
+                                              const glinto::http::NetworkSettings *settings) noexcept {
+  glinto::http::HandleProfile profile;
+  if (request->method != HTTPREQUEST_METHOD_GET || request->headerLines || request->responseHeaderLines ||
+      !request->pool || !settings || settings->proxyType != 0)
+    return profile;
+  profile.plainGet = true;
+  profile.dnsCacheTimeout = glinto::http::pool_dns_cache_timeout(request->pool);
+  profile.userAgentChanges = glinto::http::pool_user_agent_changes(request->pool);
+  profile.settingsGeneration = settings->generation;
+  profile.sslVerify = request->sslVerify;
+  profile.connectTimeout = request->connectTimeout;
+  profile.lowSpeedLimit = request->lowSpeedLimit;
+  profile.lowSpeedTime = request->lowSpeedTime;
+  return profile;
+}
+
+int32_t finish(httprequest *request, glinto::http::EasyOptions &options,
+               const glinto::http::HandleProfile &profile) noexcept;
+
 }  // namespace
 
-extern "C" GLINTO_API int32_t httprequest_finalize(httprequest *request) noexcept {
+void glinto::http::reset_handle(CURL *easy) noexcept {
+  curl_easy_setopt(easy, CURLOPT_COOKIEFILE, nullptr);
+  curl_easy_reset(easy);
+}
+
+int32_t glinto::http::request_finalize(httprequest *request, SpareHandle spare,
+                                       const NetworkSettings *settings) noexcept {
+  glinto::Owned<&curl_easy_cleanup> handle(spare.easy);
   if (!request) return -1;
   request->responseBuffer.reset();
   // A handle from an earlier finalisation goes first: it points into the old form and lists.
@@ -111,14 +155,32 @@ extern "C" GLINTO_API int32_t httprequest_finalize(httprequest *request) noexcep
   request->failure = HTTPREQUEST_FAILURE_NONE;
   request->failureText.reset();
   request->errorBuffer[0] = 0;
+  request->profile = HandleProfile{};
 
-  glinto::Owned<&curl_easy_cleanup> handle(curl_easy_init());
+  if (!handle) handle.reset(curl_easy_init());
   if (!handle) {
     glinto::http::request_fail(request, HTTPREQUEST_FAILURE_NO_MEMORY, "no libcurl handle (out of memory)");
     return -1;
   }
   CURL *easy = handle.get();
   glinto::http::EasyOptions options(easy);
+
+  HandleProfile wanted = plain_get_profile(request, settings);
+  if (spare.profile.plainGet) {
+    if (wanted.plainGet && wanted == spare.profile) {
+      // The handle carries this very set of options from its last GET: the request's
+      // own pointers and URL are all that differ.
+      options.require(CURLOPT_XFERINFODATA, request);
+      options.require(CURLOPT_WRITEDATA, request);
+      options.require(CURLOPT_PRIVATE, request);
+      options.require(CURLOPT_ERRORBUFFER, request->errorBuffer);
+      options.prefer(CURLOPT_SSL_CTX_DATA, request);
+      request->easy = std::move(handle);
+      request->status = HTTPREQUEST_STATUS_FINALIZED;
+      return finish(request, options, wanted);
+    }
+    reset_handle(easy);
+  }
 
   if (request->pool) {
     CURLSH *share = glinto::http::pool_share_handle(request->pool);
@@ -161,10 +223,15 @@ extern "C" GLINTO_API int32_t httprequest_finalize(httprequest *request) noexcep
   request->easy = std::move(handle);
   request->status = HTTPREQUEST_STATUS_FINALIZED;
 
-  glinto::OwnedText caBundle(httpsettings_cabundle());
-  if (caBundle) options.require(CURLOPT_CAINFO, caBundle.get());  // libcurl copies it
-  apply_proxy(request, options);
+  apply_network(request, settings, options);
+  return finish(request, options, wanted);
+}
 
+namespace {
+
+// The request's part of finalisation, on either road: header lines and body.
+int32_t finish(httprequest *request, glinto::http::EasyOptions &options,
+               const glinto::http::HandleProfile &profile) noexcept {
   if (!copy_header_lines(request) || glinto::http::request_apply_body(request, options) != 0) {
     // Out of memory: a request without its body or headers must not go out.
     request->easy.reset();
@@ -182,5 +249,12 @@ extern "C" GLINTO_API int32_t httprequest_finalize(httprequest *request) noexcep
     glinto::http::request_fail(request, HTTPREQUEST_FAILURE_OTHER, "libcurl refused a setting of the transfer");
     return -1;
   }
+  request->profile = profile;
   return 0;
+}
+
+}  // namespace
+
+extern "C" GLINTO_API int32_t httprequest_finalize(httprequest *request) noexcept {
+  return glinto::http::request_finalize(request, {}, nullptr);
 }

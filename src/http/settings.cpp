@@ -8,6 +8,7 @@
 #include <mutex>
 #include <utility>
 
+#include "http/network_settings.h"
 #include "support/owned.h"
 
 namespace {
@@ -30,6 +31,8 @@ void destroy_settings(void *object) {
 
 std::mutex creation_mutex;
 std::atomic<Settings *> instance{nullptr};
+// Counts changes, so that a copy can tell whether it is still current.
+std::atomic<uint64_t> changes{0};
 
 Settings *create_settings() noexcept;
 
@@ -47,12 +50,23 @@ bool with_settings(Use &&use, Create create = Create::no) noexcept {
   return true;
 }
 
+// A setter's change, counted under the lock it was made under.
+template <typename Change>
+bool change_settings(Change &&change) noexcept {
+  return with_settings(
+      [&](Settings &s) {
+        change(s);
+        changes.fetch_add(1, std::memory_order_release);
+      },
+      Create::yes);
+}
+
 int32_t set_text(char *Settings::*field, const char *text) noexcept {
   // Copy before locking so that the lock is never held across an allocation.
   glinto::OwnedText copy(text ? Nmem_strdup(text) : nullptr);
   if (text && !copy) return -1;
   char *fresh = copy.release();
-  if (!with_settings([&](Settings &s) { std::swap(s.*field, fresh); }, Create::yes)) {
+  if (!change_settings([&](Settings &s) { std::swap(s.*field, fresh); })) {
     Nmem_free(fresh);
     return -1;
   }
@@ -89,6 +103,32 @@ Settings *create_settings() noexcept {
 
 }  // namespace
 
+bool glinto::http::NetworkSettings::refresh() noexcept {
+  uint64_t now = changes.load(std::memory_order_acquire);
+  if (now == generation) return true;
+  bool ok = true;
+  auto copy = [&ok](glinto::OwnedText &to, const char *from) {
+    to.reset(from ? Nmem_strdup(from) : nullptr);
+    if (from && !to) ok = false;
+  };
+  bool found = with_settings([&](const Settings &s) {
+    now = changes.load(std::memory_order_relaxed);  // counted under this lock
+    proxyType = s.proxyType;
+    proxyPort = s.proxyPort;
+    copy(proxyHost, s.proxyHost);
+    copy(proxyUser, s.proxyUser);
+    copy(proxyPassword, s.proxyPassword);
+    copy(caBundle, s.caBundle);
+  });
+  if (!found) {
+    // No settings (yet), or their lock refused: nothing applies, as for the getters.
+    *this = NetworkSettings{};
+    return true;
+  }
+  generation = ok ? now : UINT64_MAX;
+  return ok;
+}
+
 extern "C" {
 
 GLINTO_API int32_t httpsettings_init(void) noexcept { return create_settings() ? 0 : -1; }
@@ -105,11 +145,11 @@ GLINTO_API int32_t httpsettings_set_proxy_password(const char *password) noexcep
 GLINTO_API int32_t httpsettings_set_cabundle(const char *path) noexcept { return set_text(&Settings::caBundle, path); }
 
 GLINTO_API int32_t httpsettings_set_proxy_port(int32_t port) noexcept {
-  return with_settings([&](Settings &s) { s.proxyPort = static_cast<uint16_t>(port); }, Create::yes) ? 0 : -1;
+  return change_settings([&](Settings &s) { s.proxyPort = static_cast<uint16_t>(port); }) ? 0 : -1;
 }
 
 GLINTO_API int32_t httpsettings_set_proxy_type(int32_t type) noexcept {
-  return with_settings([&](Settings &s) { s.proxyType = type; }, Create::yes) ? 0 : -1;
+  return change_settings([&](Settings &s) { s.proxyType = type; }) ? 0 : -1;
 }
 
 GLINTO_API char *httpsettings_proxy_hostname(void) noexcept { return get_text(&Settings::proxyHost); }

@@ -37,16 +37,18 @@ bool append_to_memory(httprequest *request, const char *bytes, int32_t count) no
   if (!request->responseBuffer) {
     curl_off_t announced = -1;
     if (request->easy) curl_easy_getinfo(request->easy.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+    // An announced body fits with its terminator and the buffer's strict growth test
+    // (two bytes over the length), so that the last piece causes no copy of the rest.
     int32_t initial = announced <= 0                                 ? glinto::http::kMinResponseBuffer
                       : announced > glinto::http::kMaxResponseBuffer ? glinto::http::kMaxResponseBuffer
-                                                                     : static_cast<int32_t>(announced);
+                                                                     : static_cast<int32_t>(announced) + 2;
     request->responseBuffer.reset(Nbuffer_init(initial));
     if (!request->responseBuffer) return false;
   }
   Nbuffer *buffer = request->responseBuffer.get();
   // Grow geometrically: the buffer's own step is its initial size, which makes large
   // bodies without an announced length cost quadratic copying.
-  if (static_cast<int64_t>(buffer->length) + count + 1 > buffer->capacity)
+  if (static_cast<int64_t>(buffer->length) + count + 1 >= buffer->capacity)
     buffer->increment = std::max(buffer->increment, buffer->capacity);
   return Nbuffer_append(buffer, bytes, count) == count;
 }

@@ -283,20 +283,24 @@ TEST_F(RequestTransfer, MemoryBufferIsSizedFromTheAnnouncedLength) {
   struct Case {
     const char *path;
     int32_t initial, length;
+    bool grows;
   };
   const Case cases[] = {
-      {"/bytes?n=5000000&seed=9", 2097152, 5000000},  // capped, then grown
-      {"/bytes?n=5000000&seed=9&framing=chunked", 32768, 5000000},
-      {"/bytes?n=100000&seed=9", 100000, 100000},
+      {"/bytes?n=5000000&seed=9", 2097152, 5000000, true},  // capped, then grown
+      {"/bytes?n=5000000&seed=9&framing=chunked", 32768, 5000000, true},
+      {"/bytes?n=100000&seed=9", 100002, 100000, false},  // the body and its terminator fit
   };
   for (const auto &c : cases) {
     Request r = make(url(c.path));
     BufferProbe probe;
     httprequest_setcacher(r.get(), &probe.base);
-    int32_t length = 0;
-    const char *body = httprequest_getRequest(nullptr, r.get(), &length);
-    ASSERT_NE(body, nullptr) << c.path;
+    ASSERT_EQ(httprequest_finalize(r.get()), 0);
+    ASSERT_EQ(curl_easy_perform(glinto::http::request_easy(r.get())), CURLE_OK) << c.path;
     EXPECT_EQ(probe.initial, c.initial) << c.path;
+    ASSERT_TRUE(r->responseBuffer) << c.path;
+    EXPECT_EQ(Nbuffer_capacity(r->responseBuffer.get()) != c.initial, c.grows) << c.path;
+    int32_t length = 0;
+    const char *body = httprequest_getcontent(r.get(), &length);
     ASSERT_EQ(length, c.length);
     EXPECT_EQ(glinto::test::sha1_hex(std::string_view(body, static_cast<size_t>(length))),
               glinto::test::sha1_hex(glinto::test::pattern_bytes(static_cast<size_t>(c.length), 9)));

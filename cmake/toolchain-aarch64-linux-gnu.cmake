@@ -1,7 +1,6 @@
 # arm64 Linux with Debian's cross toolchain (crossbuild-essential-arm64) and the arm64
 # multiarch -dev packages (tools/setup.sh arm64). Programs built here run on x86-64 under
-# qemu-user: CMake hands every test command to the emulator, with the arm64 loader and
-# libraries found under the cross toolchain's root and the multiarch directories.
+# qemu-user: CMake hands every test command to the emulator.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR aarch64)
 set(CMAKE_LIBRARY_ARCHITECTURE aarch64-linux-gnu)
@@ -22,4 +21,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(ENV{PKG_CONFIG_LIBDIR} /usr/lib/aarch64-linux-gnu/pkgconfig:/usr/share/pkgconfig)
 set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
 
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64-static -L /usr/aarch64-linux-gnu)
+# No -L /usr/aarch64-linux-gnu: the loader and libc there (libc6-arm64-cross) are older than
+# the multiarch libc6:arm64 that the libraries come with, and the loader of one with the
+# libc of the other hangs every child of fork(). The multiarch loader is /lib's, and
+# libstdc++6:arm64 stands beside it.
+set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64-static)

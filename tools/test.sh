@@ -1,11 +1,12 @@
 #!/bin/sh
 # The whole test suite: a normal build, then AddressSanitizer+UndefinedBehaviorSanitizer
-# and ThreadSanitizer builds of the same suite, and a clang build of the library alone
-# that proves its locking. Fails on any failure, finding or warning of the analysis.
+# and ThreadSanitizer builds of the same suite, a clang build of the library alone that
+# proves its locking, and the quick suites once with unsigned char and once cross-built
+# for arm64 under emulation. Fails on any failure, finding or warning of the analysis.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-sh tools/setup.sh
+sh tools/setup.sh arm64
 jobs=$(nproc 2>/dev/null || echo 2)
 
 run() {
@@ -23,6 +24,16 @@ export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 
 # Warnings are errors here, so that none slips in unseen.
 run build -DGLINTO_WERROR=ON
+
+# char is unsigned on arm64 and Android: the library and its quick suites once more with
+# -funsigned-char, so that signedness faults show on this machine too.
+echo "== build-uchar: unsigned char" >&2
+cmake -S "$root" -B "$root/build-uchar" -G Ninja -DGLINTO_WERROR=ON -DGLINTO_UNSIGNED_CHAR=ON \
+  -DGLINTO_BUILD_TOOLS=OFF -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" >/dev/null
+ninja -C "$root/build-uchar" kelva_glinto support_tests model_tests imagecodec_tests >"$root/build-uchar/build.log" 2>&1 ||
+  { grep -E -A4 "error|FAILED" "$root/build-uchar/build.log" | head -n 80 >&2; exit 1; }
+ctest --test-dir build-uchar -j "$jobs" --output-on-failure --timeout 600 -L '^(support|model|imagecodec)$'
+
 run build-asan -DGLINTO_WERROR=ON -DGLINTO_SANITIZE=address -DGLINTO_SERVICE_TESTS=OFF
 run build-tsan -DGLINTO_WERROR=ON -DGLINTO_SANITIZE=thread -DGLINTO_SERVICE_TESTS=OFF
 
@@ -32,4 +43,7 @@ echo "== build-clang: thread-safety analysis" >&2
 CC=clang CXX=clang++ cmake -S "$root" -B "$root/build-clang" -G Ninja -DGLINTO_THREAD_SAFETY=ON \
   -DCMAKE_CXX_FLAGS=-Werror >/dev/null
 ninja -C "$root/build-clang" kelva_glinto >/dev/null
+
+# The arm64 cross build and its quick suites under qemu-user (tools/arm64-test.sh runs them all).
+sh tools/arm64-test.sh fast
 echo "all tests passed" >&2

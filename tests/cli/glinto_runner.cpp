@@ -11,6 +11,8 @@
 #include <cstring>
 #include <thread>
 
+#include "common/subprocess.h"
+
 extern char **environ;
 
 namespace glinto::test {
@@ -93,7 +95,7 @@ pid_t GlintoUser::spawn(const std::vector<std::string> &args, const std::string 
                                   "XDG_CACHE_HOME=" + home_.file("cache"), "TZ=UTC", "LANG=C.UTF-8"};
   for (const char *name : kInherited)
     if (const char *value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
-  std::vector<std::string> argv = {glinto_program()};
+  std::vector<std::string> argv = Subprocess::own_program({glinto_program()});
   argv.insert(argv.end(), args.begin(), args.end());
   std::vector<char *> cargv, cenv;
   for (auto &a : argv) cargv.push_back(a.data());

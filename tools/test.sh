@@ -25,14 +25,16 @@ export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 # Warnings are errors here, so that none slips in unseen.
 run build -DGLINTO_WERROR=ON
 
-# char is unsigned on arm64 and Android: the library and its quick suites once more with
-# -funsigned-char, so that signedness faults show on this machine too.
+# char is unsigned on arm64 and Android: the library once more with -funsigned-char, and
+# the suites of its byte-level code (Base64, digests, lookup3, channels, the JPEG and PNG
+# readers), so that signedness faults show without emulation too. -O1 without debug
+# information compiles in half the time; the arm64 step below runs more under unsigned char.
 echo "== build-uchar: unsigned char" >&2
 cmake -S "$root" -B "$root/build-uchar" -G Ninja -DGLINTO_WERROR=ON -DGLINTO_UNSIGNED_CHAR=ON \
-  -DGLINTO_BUILD_TOOLS=OFF -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" >/dev/null
-ninja -C "$root/build-uchar" kelva_glinto support_tests model_tests imagecodec_tests >"$root/build-uchar/build.log" 2>&1 ||
+  -DGLINTO_BUILD_TOOLS=OFF -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O1 -DNDEBUG" >/dev/null
+ninja -C "$root/build-uchar" kelva_glinto support_tests imagecodec_tests >"$root/build-uchar/build.log" 2>&1 ||
   { grep -E -A4 "error|FAILED" "$root/build-uchar/build.log" | head -n 80 >&2; exit 1; }
-ctest --test-dir build-uchar -j "$jobs" --output-on-failure --timeout 600 -L '^(support|model|imagecodec)$'
+ctest --test-dir build-uchar -j "$jobs" --output-on-failure --timeout 600 -L '^(support|imagecodec)$'
 
 run build-asan -DGLINTO_WERROR=ON -DGLINTO_SANITIZE=address -DGLINTO_SERVICE_TESTS=OFF
 run build-tsan -DGLINTO_WERROR=ON -DGLINTO_SANITIZE=thread -DGLINTO_SERVICE_TESTS=OFF

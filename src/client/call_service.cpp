@@ -19,7 +19,7 @@ httprequest *service_call(glintoEnv *env, const char *methodName, const urlparam
   if (!env || !env->apiPool || !methodName || env->closing) return nullptr;
   RequestPtr request;
   try {
-    glinto::MutexLock lock(env->mutex);
+    glinto::client::EnvFieldsLock lock(env);
     request.reset(httprequest_create(env->apiEndpoint.get()));
     if (!request) return nullptr;
     httprequest_setsslverify(request.get(), env->sslVerify);

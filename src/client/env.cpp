@@ -4,6 +4,10 @@
 #include "http/http.h"
 #include "support/log.h"
 
+namespace {
+constexpr char kEnvTag[] = "glinto::env";
+}  // namespace
+
 namespace glinto::client {
 
 OwnedText copy_string(const char *text) noexcept { return OwnedText(text ? Nmem_strdup(text) : nullptr); }
@@ -95,18 +99,30 @@ GLINTO_API int32_t glintoEnv_step(glintoEnv *env, int32_t maxIterations) noexcep
 }
 
 // The application's lock, released by glintoEnv_unlock: a pairing across the C API.
+// The mutex is not recursive: a second lock on the same thread would wait for ever,
+// and an unlock by a thread that does not hold it is undefined. Both are refused.
 GLINTO_API int32_t glintoEnv_lock(glintoEnv *env) noexcept NO_THREAD_SAFETY_ANALYSIS {
   if (!env) return -1;
+  if (env->lockHolder.load(std::memory_order_relaxed) == std::this_thread::get_id()) {
+    glinto::log_error(kEnvTag, "glintoEnv_lock: this thread holds the lock already");
+    return -1;
+  }
   try {
     env->mutex.lock();
   } catch (...) {
     return -1;
   }
+  env->lockHolder.store(std::this_thread::get_id(), std::memory_order_relaxed);
   return 0;
 }
 
 GLINTO_API int32_t glintoEnv_unlock(glintoEnv *env) noexcept NO_THREAD_SAFETY_ANALYSIS {
   if (!env) return -1;
+  if (env->lockHolder.load(std::memory_order_relaxed) != std::this_thread::get_id()) {
+    glinto::log_error(kEnvTag, "glintoEnv_unlock: this thread does not hold the lock");
+    return -1;
+  }
+  env->lockHolder.store(std::thread::id(), std::memory_order_relaxed);
   env->mutex.unlock();
   return 0;
 }

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 #include "support/owned.h"
 #include "support/thread_annotations.h"
@@ -46,6 +47,9 @@ struct glintoEnv {
   glinto::OwnedText apiEndpoint GUARDED_BY(mutex), uploadEndpoint GUARDED_BY(mutex);
   glinto::OwnedText autoUploadEndpoint GUARDED_BY(mutex), resumableUploadEndpoint GUARDED_BY(mutex);
   glinto::OwnedText loginHost GUARDED_BY(mutex), secureHost GUARDED_BY(mutex);
+  // The thread that holds mutex through glintoEnv_lock (none otherwise): the library's
+  // own paths then read the fields under the caller's hold instead of waiting for it.
+  std::atomic<std::thread::id> lockHolder{};
 
   int32_t sslVerify = 1;
   // Set while the environment is released: completions that run then (requests
@@ -62,6 +66,27 @@ namespace glinto::client {
 // or null (it stays the caller's, untouched) when anything is missing.
 httprequest *push(glintoEnv *env, httppool *pool, httprequest *request, glintoUserCallback userCallback, void *userData,
                   int32_t dataType, httprequest_callback completion) noexcept;
+
+// The environment's fields for the length of a scope: takes the mutex unless this
+// thread holds it already through glintoEnv_lock (lock, set, call, unlock), which would
+// otherwise wait for itself for ever. Throws std::system_error when the lock is refused.
+class SCOPED_CAPABILITY EnvFieldsLock {
+ public:
+  explicit EnvFieldsLock(glintoEnv *env) ACQUIRE(env->mutex) NO_THREAD_SAFETY_ANALYSIS
+      : env_(env),
+        owns_(env->lockHolder.load(std::memory_order_relaxed) != std::this_thread::get_id()) {
+    if (owns_) env_->mutex.lock();
+  }
+  ~EnvFieldsLock() RELEASE() NO_THREAD_SAFETY_ANALYSIS {
+    if (owns_) env_->mutex.unlock();
+  }
+  EnvFieldsLock(const EnvFieldsLock &) = delete;
+  EnvFieldsLock &operator=(const EnvFieldsLock &) = delete;
+
+ private:
+  glintoEnv *env_;
+  bool owns_;
+};
 
 // Hands the body to the context's user callback, decoded when its data type is
 // JSON, then frees the context.

@@ -141,12 +141,7 @@ void collect_finished(httppool *pool) {
       pool->resident--;
     }
     if (result != CURLE_OK) {
-      glinto::log_error(glinto::http::kPoolLogTag, "cURL error: %s", curl_easy_strerror(result));
-      // An abort by a callback has set 7 (cancelled) or 9 (upload unreadable) already.
-      int32_t status = httprequest_status(request);
-      bool aborted = result == CURLE_ABORTED_BY_CALLBACK &&
-                     (status == HTTPREQUEST_STATUS_CANCELLED || status == HTTPREQUEST_STATUS_FAILEDFILEREAD);
-      if (!aborted) httprequest_setstatus(request, HTTPREQUEST_STATUS_FAILED);
+      glinto::http::request_transfer_failed(request, result, glinto::http::kPoolLogTag);
     } else {
       httprequest_setstatus(request, HTTPREQUEST_STATUS_SUCCEEDED);
     }
@@ -283,6 +278,7 @@ GLINTO_API int32_t httppool_pop(httppool *pool) noexcept {
         pool->resident--;
       }
       httprequest_setstatus(request, HTTPREQUEST_STATUS_FAILED);
+      glinto::http::request_fail(request, HTTPREQUEST_FAILURE_OTHER, "libcurl refused to start the transfer");
       glinto::http::pool_complete(pool, request, CACHER_EVENT_DONE);
     }
   } catch (...) {

@@ -19,6 +19,7 @@ void release_request(httprequest *request) noexcept {
   // The completion callback sees the final state: sinks flushed, the file in place.
   if (request->userChannel) NchannelFlush(request->userChannel);
   if (request->completed) glinto::http::request_finish_output(request);
+  glinto::http::request_settle_failure(request);
   if (request->completionCallback) request->completionCallback(request);
 
   glinto::http::request_drop_sinks(request);

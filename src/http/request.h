@@ -92,6 +92,12 @@ struct httprequest {
   int32_t completed = 0;
   int32_t status = HTTPREQUEST_STATUS_CREATED;
 
+  // Why it failed (HTTPREQUEST_FAILURE_*): the first cause recorded, which explains the
+  // rest; libcurl writes its detail into errorBuffer during the transfer.
+  int32_t failure = HTTPREQUEST_FAILURE_NONE;
+  glinto::OwnedText failureText;
+  char errorBuffer[CURL_ERROR_SIZE] = {};
+
   // Response header lines (owned strings), only when asked for before finalisation.
   glinto::Owned<&NArray_release> responseHeaderLines;
 
@@ -132,5 +138,20 @@ size_t request_read_callback(char *bytes, size_t size, size_t count, void *reque
 void request_finish_output(httprequest *request) noexcept;
 // Forgets the sinks and the upload source (owned channels released).
 void request_drop_sinks(httprequest *request) noexcept;
+
+// Failures (request_failure.cpp). request_fail records a kind and a text (printf
+// format) unless a cause is known already.
+void request_fail(httprequest *request, int32_t kind, const char *format, ...) noexcept
+    __attribute__((format(printf, 3, 4)));
+// A transfer that libcurl ended with result: status 8 unless a callback's abort has
+// set 7 or 9 already, the kind and text, and (with a tag) one log line under it naming
+// the URL without its query.
+void request_transfer_failed(httprequest *request, CURLcode result, const char *tag) noexcept;
+// At release: the kinds that follow from the status alone (cancelled, upload source,
+// HTTP error code, cache-only miss), for paths that set only a status.
+void request_settle_failure(httprequest *request) noexcept;
+// The URL's length without query or fragment, for log lines (the query may carry
+// credentials).
+int request_url_log_length(const httprequest *request) noexcept;
 
 }  // namespace glinto::http

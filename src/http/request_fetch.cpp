@@ -23,12 +23,10 @@ extern "C" GLINTO_API const char *httprequest_getRequest(httppool *pool, httpreq
   CURLcode result = curl_easy_perform(request->easy.get());
   if (result != CURLE_OK) {
     // Without its query: a caller's URL may carry credentials there.
-    const char *url = request->url.get();
     glinto::log_error(glinto::http::kLogTag, "error: unable to request data from %.*s",
-                      static_cast<int>(std::strcspn(url, "?#")), url);
+                      glinto::http::request_url_log_length(request), request->url.get());
     glinto::log_error(glinto::http::kLogTag, "curl error: %s", curl_easy_strerror(result));
-    // After an abort by callback the status already says why (7 or 9).
-    if (result != CURLE_ABORTED_BY_CALLBACK) request->status = HTTPREQUEST_STATUS_FAILED;
+    glinto::http::request_transfer_failed(request, result, nullptr);
     return nullptr;
   }
   request->status = HTTPREQUEST_STATUS_SUCCEEDED;

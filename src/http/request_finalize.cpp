@@ -108,9 +108,15 @@ extern "C" GLINTO_API int32_t httprequest_finalize(httprequest *request) noexcep
   request->formPost.reset();
   request->formBody.reset();
   request->formBodyLength = 0;
+  request->failure = HTTPREQUEST_FAILURE_NONE;
+  request->failureText.reset();
+  request->errorBuffer[0] = 0;
 
   glinto::Owned<&curl_easy_cleanup> handle(curl_easy_init());
-  if (!handle) return -1;
+  if (!handle) {
+    glinto::http::request_fail(request, HTTPREQUEST_FAILURE_NO_MEMORY, "no libcurl handle (out of memory)");
+    return -1;
+  }
   CURL *easy = handle.get();
   glinto::http::EasyOptions options(easy);
 
@@ -130,6 +136,7 @@ extern "C" GLINTO_API int32_t httprequest_finalize(httprequest *request) noexcep
   options.require(CURLOPT_WRITEFUNCTION, glinto::http::request_write_callback);
   options.require(CURLOPT_WRITEDATA, request);
   options.require(CURLOPT_PRIVATE, request);
+  options.require(CURLOPT_ERRORBUFFER, request->errorBuffer);
   // Without it the reply simply comes uncompressed.
   options.prefer(CURLOPT_ACCEPT_ENCODING, kAcceptEncoding);
   // The hook does nothing yet, and TLS libraries without it refuse it.
@@ -163,6 +170,7 @@ extern "C" GLINTO_API int32_t httprequest_finalize(httprequest *request) noexcep
     request->easy.reset();
     request->formPost.reset();
     request->status = HTTPREQUEST_STATUS_CREATED;
+    glinto::http::request_fail(request, HTTPREQUEST_FAILURE_NO_MEMORY, "out of memory while building the transfer");
     return -1;
   }
   if (request->sentHeaders) options.require(CURLOPT_HTTPHEADER, request->sentHeaders.get());
@@ -171,6 +179,7 @@ extern "C" GLINTO_API int32_t httprequest_finalize(httprequest *request) noexcep
     request->easy.reset();
     request->formPost.reset();
     request->status = HTTPREQUEST_STATUS_FAILED;
+    glinto::http::request_fail(request, HTTPREQUEST_FAILURE_OTHER, "libcurl refused a setting of the transfer");
     return -1;
   }
   return 0;

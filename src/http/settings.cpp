@@ -31,10 +31,16 @@ void destroy_settings(void *object) {
 std::mutex creation_mutex;
 std::atomic<Settings *> instance{nullptr};
 
-// Runs `use` on the settings under their lock; false without settings or lock.
+Settings *create_settings() noexcept;
+
+// Runs `use` on the settings under their lock; false without settings or lock. A
+// setter creates them on first use, so that no call order is needed; a getter before
+// any setter has nothing to read and creates nothing.
+enum class Create { no, yes };
 template <typename Use>
-bool with_settings(Use &&use) noexcept {
+bool with_settings(Use &&use, Create create = Create::no) noexcept {
   Settings *s = instance.load(std::memory_order_acquire);
+  if (!s && create == Create::yes) s = create_settings();
   if (!s || nobject_lock(s) != 0) return false;
   use(*s);
   nobject_unlock(s);
@@ -46,7 +52,7 @@ int32_t set_text(char *Settings::*field, const char *text) noexcept {
   glinto::OwnedText copy(text ? Nmem_strdup(text) : nullptr);
   if (text && !copy) return -1;
   char *fresh = copy.release();
-  if (!with_settings([&](Settings &s) { std::swap(s.*field, fresh); })) {
+  if (!with_settings([&](Settings &s) { std::swap(s.*field, fresh); }, Create::yes)) {
     Nmem_free(fresh);
     return -1;
   }
@@ -61,16 +67,12 @@ char *get_text(char *Settings::*field) noexcept {
   return copy;
 }
 
-}  // namespace
-
-extern "C" {
-
-GLINTO_API int32_t httpsettings_init(void) noexcept {
+Settings *create_settings() noexcept {
   try {
     std::lock_guard<std::mutex> guard(creation_mutex);
-    if (instance.load(std::memory_order_relaxed)) return 0;
+    if (Settings *existing = instance.load(std::memory_order_relaxed)) return existing;
     auto *s = static_cast<Settings *>(nobject_create(sizeof(Settings), destroy_settings));
-    if (!s) return -1;
+    if (!s) return nullptr;
     s->proxyType = 0;
     s->proxyHost = nullptr;
     s->proxyPort = 0;
@@ -79,11 +81,17 @@ GLINTO_API int32_t httpsettings_init(void) noexcept {
     s->caBundle = nullptr;
     // Lives until the process ends: requests of any environment may read it at any time.
     instance.store(s, std::memory_order_release);
-    return 0;
+    return s;
   } catch (...) {
-    return -1;  // the creation mutex could not be locked
+    return nullptr;  // the creation mutex could not be locked
   }
 }
+
+}  // namespace
+
+extern "C" {
+
+GLINTO_API int32_t httpsettings_init(void) noexcept { return create_settings() ? 0 : -1; }
 
 GLINTO_API int32_t httpsettings_set_proxy_hostname(const char *hostname) noexcept {
   return set_text(&Settings::proxyHost, hostname);
@@ -97,11 +105,11 @@ GLINTO_API int32_t httpsettings_set_proxy_password(const char *password) noexcep
 GLINTO_API int32_t httpsettings_set_cabundle(const char *path) noexcept { return set_text(&Settings::caBundle, path); }
 
 GLINTO_API int32_t httpsettings_set_proxy_port(int32_t port) noexcept {
-  return with_settings([&](Settings &s) { s.proxyPort = static_cast<uint16_t>(port); }) ? 0 : -1;
+  return with_settings([&](Settings &s) { s.proxyPort = static_cast<uint16_t>(port); }, Create::yes) ? 0 : -1;
 }
 
 GLINTO_API int32_t httpsettings_set_proxy_type(int32_t type) noexcept {
-  return with_settings([&](Settings &s) { s.proxyType = type; }) ? 0 : -1;
+  return with_settings([&](Settings &s) { s.proxyType = type; }, Create::yes) ? 0 : -1;
 }
 
 GLINTO_API char *httpsettings_proxy_hostname(void) noexcept { return get_text(&Settings::proxyHost); }

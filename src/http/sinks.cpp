@@ -90,12 +90,15 @@ size_t request_write_callback(char *bytes, size_t size, size_t count, void *data
     // A file missing bytes must not be moved into place: end the transfer as failed.
     if (NchannelWrite(request->outputChannel, bytes, n) != n) {
       glinto::log_error(kLogTag, "cannot write %s", request->outputTempPath.get());
+      request_fail(request, HTTPREQUEST_FAILURE_LOCAL, "cannot write %s", request->outputTempPath.get());
       return 0;
     }
   } else if (!append_to_memory(request, bytes, n)) {
     // A body with a hole must not be reported as received whole.
     const char *url = request->url.get();  // without its query, which may carry credentials
-    glinto::log_error(kLogTag, "out of memory for a response of %.*s", static_cast<int>(std::strcspn(url, "?#")), url);
+    glinto::log_error(kLogTag, "out of memory for a response of %.*s", request_url_log_length(request), url);
+    request_fail(request, HTTPREQUEST_FAILURE_NO_MEMORY, "out of memory after %d bytes of the response",
+                 static_cast<int>(request->received));
     return 0;
   }
   request->received += n;

@@ -21,12 +21,17 @@ size_t request_read_callback(char *bytes, size_t size, size_t count, void *data)
 
   int32_t got = NchannelRead(request->uploadChannel, bytes, static_cast<int32_t>(wanted));
   if (got < 0) {
+    request_fail(request, HTTPREQUEST_FAILURE_LOCAL, "the upload source failed after %lld bytes",
+                 static_cast<long long>(request->uploadSent));
     request->status = HTTPREQUEST_STATUS_FAILEDFILEREAD;
     return CURL_READFUNC_ABORT;
   }
   if (got == 0 && bounded) {
     // The channel ended before the length it declared: the body would be short.
-    glinto::log_error(kLogTag, "aborting request due to insufficient POST data");
+    glinto::log_error(kLogTag, "aborting request due to insufficient POST data (%.*s)",
+                      request_url_log_length(request), request->url.get());
+    request_fail(request, HTTPREQUEST_FAILURE_LOCAL, "the upload source ended after %lld of %lld bytes",
+                 static_cast<long long>(request->uploadSent), static_cast<long long>(request->uploadLength));
     request->status = HTTPREQUEST_STATUS_FAILEDFILEREAD;
     return CURL_READFUNC_ABORT;
   }

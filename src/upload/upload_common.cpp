@@ -34,7 +34,7 @@ glinto::client::RequestPtr new_request(glintoEnv *env, Endpoint endpoint, const 
   if (!env || env->closing) return nullptr;
   glinto::client::RequestPtr request;
   try {
-    glinto::MutexLock lock(env->mutex);
+    glinto::client::EnvFieldsLock lock(env);
     const char *base = endpoint == Endpoint::autoUpload  ? env->autoUploadEndpoint.get()
                        : endpoint == Endpoint::resumable ? env->resumableUploadEndpoint.get()
                                                          : env->uploadEndpoint.get();
@@ -57,7 +57,7 @@ glinto::client::RequestPtr new_request(glintoEnv *env, Endpoint endpoint, const 
 
 bool sign_for_user(glintoEnv *env, httprequest *request) noexcept {
   try {
-    glinto::MutexLock lock(env->mutex);
+    glinto::client::EnvFieldsLock lock(env);
     bool complete = env->appKey && env->appSecret && env->token && env->tokenSecret;
     // Without full credentials this only logs: the upload goes out unsigned and the
     // user callback sees what the service makes of it.

@@ -29,6 +29,9 @@ static void configuration(void) {
   CHECK(httprequest_cancelifcostly(r, 1000, 0) == 0 && httprequest_isCancelRequested(r) == 1);
   CHECK(httprequest_cancelifcostly(r, 0, 0) == 0 && httprequest_isCancelRequested(r) == 0);
   CHECK(httprequest_setcallback(r, on_complete) == 0);
+  /* A request that never ran has no failure. */
+  CHECK(httprequest_getfailure(r) == HTTPREQUEST_FAILURE_NONE && strcmp(httprequest_getfailuretext(r), "") == 0);
+  CHECK(strcmp(httprequest_failurename(HTTPREQUEST_FAILURE_TIMEOUT), "timeout") == 0);
   CHECK(httprequest_release(r) == 0 && completions == 1);
 }
 

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "client/client_fixture.h"
+#include "common/tempdir.h"
 #include "client/env.h"
 #include "http/pool.h"
 
@@ -238,6 +239,51 @@ TEST(Env, ReleaseFromAUserCallbackIsRefused) {
   EXPECT_EQ(log.count("glintoapi"), 1u);
   EXPECT_EQ(glintoEnv_stop(env), 0);
   EXPECT_EQ(glintoEnv_release(env), 0);
+}
+
+// The lock-then-set pattern goes on to calls: made by the thread that holds glintoEnv_lock,
+// every kind of call is queued at once instead of waiting for that thread. A second lock by
+// the holder and an unlock by another thread would hang or break the mutex: both refused.
+TEST(EnvLock, CallsWhileHoldingTheLockAreQueuedAtOnce) {
+  TempDir dir("glinto-env-lock");
+  std::string photo = dir.file("p.jpg");
+  ASSERT_TRUE(write_file(photo, "\xFF\xD8 not really a photo"));
+  Env env;
+  std::atomic<bool> done{false};
+  // A regression would hang the test for ever: end it with a failure instead.
+  std::thread watchdog([&] {
+    for (int i = 0; i < 1000 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (!done) {
+      ADD_FAILURE() << "a call made under glintoEnv_lock waited for its own thread";
+      std::_Exit(1);
+    }
+  });
+  LogCapture log;
+  ASSERT_EQ(glintoEnv_lock(env.get()), 0);
+  glintoEnv_setApplication(env.get(), "key", "secret");
+  glintoEnv_setToken(env.get(), "token", "token-secret");
+  glintoEnv_setApiEndpoint(env.get(), "https://127.0.0.1:9/services/rest/");
+  glintoEnv_setUploadEndpoint(env.get(), "https://127.0.0.1:9/services/upload/");
+  EXPECT_NE(glintoEnv_apiCall(env.get(), "glinto.test.locked", nullptr, nullptr, nullptr), nullptr);
+  EXPECT_NE(glintoSearch(env.get(), "winter", 1, 5, nullptr, nullptr), nullptr);
+  EXPECT_NE(glintoEnv_login(env.get(), "a@example.com", "pw", nullptr), nullptr);
+  EXPECT_NE(glintoUploadFile(env.get(), 0, photo.c_str(), "p.jpg", "", "", 0, 0, 0, 1, 0, 0, 0, -1, nullptr, nullptr),
+            nullptr);
+  EXPECT_NE(glintoEnv_getPhotoByUrl(env.get(), "https://127.0.0.1:9/p.jpg", 0, -1, nullptr, nullptr), nullptr);
+  EXPECT_EQ(glintoEnv_lock(env.get()), -1);
+  int32_t foreign_unlock = 0;
+  std::thread([&] { foreign_unlock = glintoEnv_unlock(env.get()); }).join();
+  EXPECT_EQ(foreign_unlock, -1);
+  EXPECT_EQ(glintoEnv_unlock(env.get()), 0);
+  done = true;
+  watchdog.join();
+  EXPECT_EQ(log.count("glinto::env"), 2u);
+  EXPECT_NE(log.containing("holds the lock already"), "");
+  // Another thread may take the lock again, and calls from it go on as before.
+  std::thread([&] {
+    EXPECT_EQ(glintoEnv_lock(env.get()), 0);
+    EXPECT_EQ(glintoEnv_unlock(env.get()), 0);
+  }).join();
 }
 
 }  // namespace

@@ -168,6 +168,47 @@ TEST_P(LoginTest, UnreachableLoginHostFailsOnce) {
   expect_no_secret(log);
 }
 
+// The variant with user data: the completion gets it, once, with the request that ended
+// the chain and so the reason of a failed transfer. Started while this thread holds
+// glintoEnv_lock (lock, set, call), which must not wait for itself.
+TEST_P(LoginTest, WithUserDataTheCompletionKnowsItsCallerAndWhy) {
+  struct Ended {
+    std::mutex mutex;
+    std::vector<std::pair<int32_t, int32_t>> calls;  // success, failure kind
+    static void completion(glintoEnv *, int32_t success, httprequest *request, void *data) {
+      auto *self = static_cast<Ended *>(data);
+      std::lock_guard lock(self->mutex);
+      self->calls.emplace_back(success, httprequest_getfailure(request));
+    }
+    size_t count() {
+      std::lock_guard lock(mutex);
+      return calls.size();
+    }
+  };
+  std::string unreachable = "127.0.0.1:" + std::to_string(free_ports(1).at(0));
+  const PhotoService::User &user = service().user("alice");
+  struct Case {
+    std::string login_host;
+    std::pair<int32_t, int32_t> ended;
+  };
+  const Case cases[] = {{service().login_host(), {1, HTTPREQUEST_FAILURE_NONE}},
+                        {unreachable, {0, HTTPREQUEST_FAILURE_CONNECT}}};
+  for (const Case &c : cases) {
+    Ended ended;
+    ASSERT_EQ(glintoEnv_lock(env()), 0);
+    glintoEnv_setLoginHost(env(), c.login_host.c_str());
+    httprequest *first =
+        glintoEnv_loginWithUserData(env(), user.account.c_str(), user.password.c_str(), Ended::completion, &ended);
+    glintoEnv_unlock(env());
+    ASSERT_NE(first, nullptr) << c.login_host;
+    EXPECT_TRUE(env_->run_until([&] { return ended.count() > 0; })) << c.login_host;
+    env_->run_until([] { return false; }, std::chrono::milliseconds(100));
+    std::lock_guard lock(ended.mutex);
+    EXPECT_EQ(ended.calls, (std::vector<std::pair<int32_t, int32_t>>{c.ended})) << c.login_host;
+  }
+  EXPECT_EQ(glintoEnv_loginWithUserData(nullptr, "a", "b", Ended::completion, nullptr), nullptr);
+}
+
 // Replies the services could send, each replacing one step's answer.
 struct FaultCase {
   const char *name;

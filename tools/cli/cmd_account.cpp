@@ -1,6 +1,7 @@
 // Commands about you and your settings: login, logout, whoami, config.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "browse.h"
 #include "cli.h"
@@ -13,16 +14,26 @@ namespace glinto::cli {
 
 namespace {
 
-// The login chain reports through a function without user data: one login at a time.
+// How the login chain ended, and why the request that ended it failed.
 struct LoginResult {
   bool done = false;
   bool success = false;
+  int32_t failure = HTTPREQUEST_FAILURE_NONE;
+  std::string failure_text;
+  std::string url;
 };
-LoginResult login_result;
 
-void on_login(glintoEnv *, int32_t success) {
-  login_result.done = true;
-  login_result.success = success == 1;
+void on_login(glintoEnv *, int32_t success, httprequest *request, void *userData) noexcept {
+  auto *result = static_cast<LoginResult *>(userData);
+  result->done = true;
+  result->success = success == 1;
+  result->failure = httprequest_getfailure(request);
+  try {
+    result->failure_text = httprequest_getfailuretext(request);
+    if (const char *url = httprequest_geturl(request)) result->url = url;
+  } catch (...) {
+    // Out of memory: the kind alone still names the failure.
+  }
 }
 
 // Who the token belongs to: the preferences reply names the caller, the profile their name.
@@ -50,19 +61,17 @@ int run_login(Context &ctx) {
     fail_usage("login: the application key and secret are needed (--key and --secret, or the config file)");
   Session &session = ctx.session();
   std::string password = read_password("Password for " + account + ": ", ctx.args.flag("password-stdin"));
-  httprequest *first = glintoEnv_login(session.env(), account.c_str(), password.c_str(), on_login);
+  LoginResult login_result;
+  httprequest *first =
+      glintoEnv_loginWithUserData(session.env(), account.c_str(), password.c_str(), on_login, &login_result);
   wipe(password);
   Session::started(first, "the login");
-  session.drive([] { return login_result.done; });
+  session.drive([&] { return login_result.done; });
   if (!login_result.success) {
-    if (!session.last_transfer_error().empty()) {
-      std::string host;
-      if (glintoEnv_lock(session.env()) == 0) {
-        const char *name = glintoEnv_getLoginHost(session.env());
-        host = name ? name : "";
-        glintoEnv_unlock(session.env());
-      }
-      session.fail_transfer("https://" + host);
+    // A transfer that failed, not a reply that refused the account.
+    if (login_result.failure != HTTPREQUEST_FAILURE_NONE && login_result.failure != HTTPREQUEST_FAILURE_HTTP_STATUS) {
+      session.note_failure(login_result.failure, login_result.failure_text);
+      session.fail_transfer(login_result.url);
     }
     fail_service("login failed: the service did not accept the account name and password for " + account);
   }

@@ -15,12 +15,11 @@ namespace glinto::cli {
 
 namespace {
 
-// The library's log lines: kept quiet unless --verbose, but the transfer errors among them
-// are what a failure line tells the user.
+// The library's log lines: kept quiet unless --verbose. Why a request failed comes from
+// the request itself (httprequest_getfailure), never from these lines.
 struct LogCapture {
   std::mutex mutex;
   bool verbose = false;
-  std::string transfer_error;
 };
 
 LogCapture &log_capture() {
@@ -32,17 +31,37 @@ LogCapture &log_capture() {
 void log_sink(int32_t, const char *tag, const char *message, void *) noexcept {
   LogCapture &capture = log_capture();
   (void)with_lock(capture.mutex, [&]() noexcept {
-    if (message) {
-      static const char prefix[] = "cURL error: ";
-      if (std::strncmp(message, prefix, sizeof prefix - 1) == 0) {
-        try {
-          capture.transfer_error = message + sizeof prefix - 1;
-        } catch (...) {
-        }
-      }
-    }
     if (capture.verbose) std::fprintf(stderr, "glinto: library: %s: %s\n", tag ? tag : "", message ? message : "");
   });
+}
+
+// What each failure kind tells the user, and the exit status it ends with.
+struct FailureClass {
+  int32_t kind;
+  int exit;
+  const char *what;
+};
+// Kinds not listed are network failures (exit 3).
+constexpr FailureClass kFailureClasses[] = {
+    {HTTPREQUEST_FAILURE_TLS_VERIFY, kExitNetwork, "TLS failure with"},
+    {HTTPREQUEST_FAILURE_TLS, kExitNetwork, "TLS failure with"},
+    {HTTPREQUEST_FAILURE_PROXY, kExitNetwork, "proxy failure on the way to"},
+    {HTTPREQUEST_FAILURE_HTTP_STATUS, kExitService, "the service refused the request to"},
+    {HTTPREQUEST_FAILURE_CANCELLED, kExitInterrupted, "cancelled"},
+    {HTTPREQUEST_FAILURE_LOCAL, kExitUsage, "local file failure with"},
+    {HTTPREQUEST_FAILURE_NO_MEMORY, kExitUsage, "out of memory with"},
+};
+
+[[noreturn]] void fail_kind(int32_t kind, std::string text, const std::string &url) {
+  const FailureClass *found = nullptr;
+  for (const FailureClass &c : kFailureClasses)
+    if (c.kind == kind) found = &c;
+  if (found && found->exit == kExitInterrupted) throw Failure(kExitInterrupted, "cancelled");
+  if (text.empty()) text = "no answer";
+  std::string line = std::string(found ? found->what : "network failure with") + " " + origin_of(url) + ": " + text;
+  if (kind == HTTPREQUEST_FAILURE_TLS_VERIFY)
+    line += " (does --ca-bundle name the CA that signed the service's certificate?)";
+  throw Failure(found ? found->exit : kExitNetwork, line);
 }
 
 void apply_proxy(const std::string &spec) {
@@ -115,6 +134,8 @@ int32_t Pending::complete(glintoEnv *, httprequest *request, json_t *json, void 
     if (content && length > 0) o.body.assign(content, static_cast<size_t>(length));
     if (json) o.json.reset(json_incref(json));
     if (const char *url = httprequest_geturl(request)) o.url = url;
+    o.failure = httprequest_getfailure(request);
+    o.failure_text = httprequest_getfailuretext(request);
     for (int32_t i = 0;; ++i) {
       const char *line = httprequest_getresponseheaderline(request, i);
       if (!line) break;
@@ -195,11 +216,7 @@ Session::~Session() {
 }
 
 void Session::wait(Pending &pending, httprequest *request, const std::function<void(httprequest *)> &tick) {
-  {
-    LogCapture &capture = log_capture();
-    std::lock_guard lock(capture.mutex);
-    capture.transfer_error.clear();
-  }
+  note_failure(HTTPREQUEST_FAILURE_NONE, {});
   bool cancelled = false;
   while (!pending.done) {
     if (interrupted() && !cancelled) {
@@ -211,6 +228,7 @@ void Session::wait(Pending &pending, httprequest *request, const std::function<v
     // Nothing on the wire (a cache lookup elsewhere, a completion on its way): do not spin.
     if (!pending.done && running == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
+  note_failure(pending.outcome.failure, pending.outcome.failure_text);
 }
 
 httprequest *Session::started(httprequest *request, std::string_view what) {
@@ -218,10 +236,11 @@ httprequest *Session::started(httprequest *request, std::string_view what) {
   return request;
 }
 
-std::string Session::last_transfer_error() const {
-  LogCapture &capture = log_capture();
-  std::lock_guard lock(capture.mutex);
-  return capture.transfer_error;
+std::string Session::last_transfer_error() const { return last_failure_text_; }
+
+void Session::note_failure(int32_t kind, std::string text) {
+  last_failure_ = kind;
+  last_failure_text_ = std::move(text);
 }
 
 void Session::check_transfer(const Outcome &o) const {
@@ -235,15 +254,11 @@ void Session::check_transfer(const Outcome &o) const {
     default:
       break;
   }
-  fail_transfer(o.url);
+  fail_transfer(o);
 }
 
 void Session::drive(const std::function<bool()> &done) {
-  {
-    LogCapture &capture = log_capture();
-    std::lock_guard lock(capture.mutex);
-    capture.transfer_error.clear();
-  }
+  note_failure(HTTPREQUEST_FAILURE_NONE, {});
   while (!done()) {
     if (interrupted()) throw Failure(kExitInterrupted, "cancelled");
     int32_t running = glintoEnv_step(env_, 1);
@@ -251,17 +266,9 @@ void Session::drive(const std::function<bool()> &done) {
   }
 }
 
-void Session::fail_transfer(const std::string &url) const {
-  std::string error = last_transfer_error();
-  std::string where = origin_of(url);
-  bool tls = error.find("SSL") != std::string::npos || error.find("TLS") != std::string::npos ||
-             error.find("certificate") != std::string::npos;
-  if (tls)
-    throw Failure(kExitNetwork, "TLS failure with " + where + ": " + error +
-                                    " (does --ca-bundle name the CA that signed the service's certificate?)");
-  if (error.empty()) error = "no answer";
-  throw Failure(kExitNetwork, "network failure with " + where + ": " + error);
-}
+void Session::fail_transfer(const Outcome &o) const { fail_kind(o.failure, o.failure_text, o.url); }
+
+void Session::fail_transfer(const std::string &url) const { fail_kind(last_failure_, last_failure_text_, url); }
 
 void Session::check_reply(const Outcome &o) const {
   check_transfer(o);

@@ -33,6 +33,8 @@ struct Outcome {
   OwnedJson json;    // the decoded reply (API calls)
   std::string body;  // the raw body
   std::string url;
+  int32_t failure = HTTPREQUEST_FAILURE_NONE;  // why it failed, and the library's words for it
+  std::string failure_text;
   std::vector<std::string> headers;  // when the request collected them
   Telemetry telemetry;
 };
@@ -70,14 +72,22 @@ class Session {
   // Drives the environment until done() holds, or until Ctrl-C (then a cancellation
   // failure; releasing the session cancels what is left).
   void drive(const std::function<bool()> &done);
-  // The failure line of a transfer that got no answer from url: TLS or network (exit 3).
+  // The failure line of a transfer that failed, by its failure kind: TLS or network
+  // (exit 3), a local file (2), cancelled (130). The url variant reports the latest
+  // failure that wait() or note_failure() saw.
+  [[noreturn]] void fail_transfer(const Outcome &outcome) const;
   [[noreturn]] void fail_transfer(const std::string &url) const;
+  // Records a request's failure for fail_transfer(url) (requests not awaited by wait()).
+  void note_failure(int32_t kind, std::string text);
 
-  // The library's latest transfer error text ("cURL error: ..."), cleared by wait().
+  // The text of the latest failure that wait() saw (empty when it succeeded), cleared by
+  // wait() and drive().
   std::string last_transfer_error() const;
 
  private:
   glintoEnv *env_ = nullptr;
+  int32_t last_failure_ = HTTPREQUEST_FAILURE_NONE;
+  std::string last_failure_text_;
 };
 
 // "host:port" part of a URL, for messages.

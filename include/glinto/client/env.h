@@ -16,7 +16,9 @@
  * valid until the value is replaced. Credentials, endpoints and hosts are guarded by
  * the environment's mutex: the caller of a setter (or of a getter, when other
  * threads may set) holds it with glintoEnv_lock. The mutex is not recursive, and no
- * operation here takes it by itself. */
+ * operation here takes it by itself. Service calls, logins, downloads and uploads read
+ * the fields under it: made by the thread that holds glintoEnv_lock, they read them
+ * under that hold and never wait for it. */
 #ifndef GLINTO_CLIENT_ENV_H
 #define GLINTO_CLIENT_ENV_H
 
@@ -91,7 +93,9 @@ GLINTO_API const char *glintoEnv_getResumableUploadEndpoint(const glintoEnv *env
 GLINTO_API const char *glintoEnv_getLoginHost(const glintoEnv *env) GLINTO_NOEXCEPT;
 GLINTO_API const char *glintoEnv_getSecureHost(const glintoEnv *env) GLINTO_NOEXCEPT;
 
-/* The environment's mutex: 0, or -1 for a null environment. */
+/* The environment's mutex: 0, or -1 for a null environment. glintoEnv_lock refuses
+ * (-1 and one log line) a thread that holds it already, and glintoEnv_unlock a thread
+ * that does not hold it. */
 GLINTO_API int32_t glintoEnv_lock(glintoEnv *env) GLINTO_NOEXCEPT;
 GLINTO_API int32_t glintoEnv_unlock(glintoEnv *env) GLINTO_NOEXCEPT;
 

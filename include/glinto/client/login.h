@@ -22,12 +22,21 @@ GLINTO_BEGIN_DECLS
 
 typedef void (*glintoLoginCallback)(glintoEnv *env, int32_t success);
 
+/* The same completion with the caller's data, and the request of the step that ended
+ * the chain (readable while the completion runs: httprequest_getfailure tells a
+ * transfer that failed from a reply that was refused; never released by the caller). */
+typedef void (*glintoLoginUserCallback)(glintoEnv *env, int32_t success, httprequest *request, void *userData);
+
 /* The source identifier sent as "src" and used as the key of the partner-token reply. */
 #define GLINTO_LOGIN_SOURCE "glintonsc"
 
 /* The chain; the first request, or null (nothing called) when it could not be started. */
 GLINTO_API httprequest *glintoEnv_login(glintoEnv *env, const char *account, const char *password,
                                         glintoLoginCallback completion) GLINTO_NOEXCEPT;
+/* glintoEnv_login whose completion receives userData. */
+GLINTO_API httprequest *glintoEnv_loginWithUserData(glintoEnv *env, const char *account, const char *password,
+                                                    glintoLoginUserCallback completion,
+                                                    void *userData) GLINTO_NOEXCEPT;
 /* Its steps, each on its own; the queued request, or null (nothing called). */
 GLINTO_API httprequest *glintoEnv_getPartnerToken(glintoEnv *env, const char *account, const char *password,
                                                   glintoLoginCallback completion) GLINTO_NOEXCEPT;

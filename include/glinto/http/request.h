@@ -152,6 +152,33 @@ GLINTO_API cachedata *httprequest_getcacheresponsedata(const httprequest *reques
 /* Retained for the caller (nobject_release); null when none was collected. */
 GLINTO_API httptelemetry *httprequest_gettelemetry(const httprequest *request) GLINTO_NOEXCEPT;
 
+/* Why a request failed: a kind that stays stable across releases, and a text for
+ * people (libcurl's error detail and the library's own). Both are readable from
+ * completion until the request is released; a request that succeeded with an HTTP
+ * code below 400, or never ran, has kind NONE and an empty text. */
+#define HTTPREQUEST_FAILURE_NONE 0
+#define HTTPREQUEST_FAILURE_RESOLVE 1      /* the host name (or the proxy's) did not resolve */
+#define HTTPREQUEST_FAILURE_CONNECT 2      /* connection refused, unreachable, reset or broken */
+#define HTTPREQUEST_FAILURE_TIMEOUT 3      /* connect timeout, or slower than the minimum speed */
+#define HTTPREQUEST_FAILURE_TLS_VERIFY 4   /* the server's certificate or host name did not verify */
+#define HTTPREQUEST_FAILURE_TLS 5          /* any other TLS failure (handshake, CA file, ...) */
+#define HTTPREQUEST_FAILURE_PROXY 6        /* the proxy refused, failed or could not be reached */
+#define HTTPREQUEST_FAILURE_REDIRECTS 7    /* too many redirects */
+#define HTTPREQUEST_FAILURE_HTTP_STATUS 8  /* the server answered with an HTTP code of 400 or more */
+#define HTTPREQUEST_FAILURE_CANCELLED 9    /* cancelled by the caller or by a cancellation rule */
+#define HTTPREQUEST_FAILURE_LOCAL 10       /* a local file or channel could not be read or written */
+#define HTTPREQUEST_FAILURE_NO_MEMORY 11   /* out of memory */
+#define HTTPREQUEST_FAILURE_PROTOCOL 12    /* the server's answer broke the protocol, or none came */
+#define HTTPREQUEST_FAILURE_CACHE_MISS 13  /* a cache-only request found nothing in the caches */
+#define HTTPREQUEST_FAILURE_OTHER 14       /* anything else (a libcurl error the list does not name) */
+
+/* The kind [HTTPREQUEST_FAILURE_NONE]. */
+GLINTO_API int32_t httprequest_getfailure(const httprequest *request) GLINTO_NOEXCEPT;
+/* The text, owned by the request; "" when there is none (and for a null request). */
+GLINTO_API const char *httprequest_getfailuretext(const httprequest *request) GLINTO_NOEXCEPT;
+/* A short fixed name of a kind ("resolve", "tls-verify", ...); "unknown" for other values. */
+GLINTO_API const char *httprequest_failurename(int32_t kind) GLINTO_NOEXCEPT;
+
 /* Performs the request on the calling thread (a null pool: a temporary one). The body of
  * an HTTP 200 (owned by the request, which stays the caller's), else null. */
 GLINTO_API const char *httprequest_getRequest(httppool *pool, httprequest *request, int32_t *length) GLINTO_NOEXCEPT;

@@ -8,11 +8,13 @@
 GLINTO_BEGIN_DECLS
 
 /* Creates the settings once per process; later calls do nothing. 0, or -1 when it cannot
- * be created. Every setter fails with -1 until it has succeeded. Requests read the
- * settings when they are finalised, so a change applies to requests finalised later. */
+ * be created. The first setter creates them too (from any thread), so calling this is
+ * optional. Requests read the settings when they are finalised, so a change applies to
+ * requests finalised later. These settings are process-wide: they apply to every
+ * environment. */
 GLINTO_API int32_t httpsettings_init(void) GLINTO_NOEXCEPT;
 
-/* Each setter stores a copy (null clears); 0, or -1 without settings or memory. */
+/* Each setter stores a copy (null clears); 0, or -1 when memory runs out. */
 GLINTO_API int32_t httpsettings_set_proxy_hostname(const char *hostname) GLINTO_NOEXCEPT;
 GLINTO_API int32_t httpsettings_set_proxy_username(const char *username) GLINTO_NOEXCEPT;
 GLINTO_API int32_t httpsettings_set_proxy_password(const char *password) GLINTO_NOEXCEPT;

@@ -1,5 +1,5 @@
 // The Android flavour: the platform's Bitmap, written in place through the NDK.
-#ifdef __ANDROID__
+#ifdef GLINTO_ANDROID
 
 #include <android/bitmap.h>
 

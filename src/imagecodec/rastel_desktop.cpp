@@ -1,5 +1,5 @@
 // The desktop flavour: the stand-in android.graphics.Bitmap, through its public methods.
-#ifndef __ANDROID__
+#ifndef GLINTO_ANDROID
 
 #include <algorithm>
 

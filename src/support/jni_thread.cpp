@@ -33,7 +33,7 @@ JNIEnv *thread_env(JavaVM *vm) noexcept {
   const AttachKey &key = attach_key();
   if (!key.made) return nullptr;
   JavaVMAttachArgs args{JNI_VERSION_1_6, const_cast<char *>(kNativeThreadName), nullptr};
-  if (vm->AttachCurrentThreadAsDaemon(reinterpret_cast<void **>(&env), &args) != JNI_OK) return nullptr;
+  if (attach_as_daemon(vm, &env, &args) != JNI_OK) return nullptr;
   if (pthread_setspecific(key.key, vm) != 0) {
     vm->DetachCurrentThread();
     return nullptr;

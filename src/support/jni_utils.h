@@ -17,6 +17,16 @@ inline constexpr char kNativeThreadName[] = "glinto-native";
 // VM cannot give one (no VM, or it refuses to attach).
 JNIEnv *thread_env(JavaVM *vm) noexcept;
 
+// AttachCurrentThreadAsDaemon as either jni.h declares it: the JDK's takes the new
+// environment through a void **, the Android NDK's through a JNIEnv **.
+template <class VM>
+jint attach_as_daemon(VM *vm, JNIEnv **env, JavaVMAttachArgs *args) noexcept {
+  if constexpr (requires { vm->AttachCurrentThreadAsDaemon(env, args); })
+    return vm->AttachCurrentThreadAsDaemon(env, args);
+  else
+    return vm->AttachCurrentThreadAsDaemon(reinterpret_cast<void **>(env), args);
+}
+
 }  // namespace glinto::jni
 
 extern "C" {

@@ -8,7 +8,7 @@
 
 #include "support/owned.h"
 
-#ifdef __ANDROID__
+#ifdef GLINTO_ANDROID
 #include <android/log.h>
 #endif
 
@@ -40,7 +40,7 @@ void emit(const char *tag, const char *message) noexcept {
     sink(NLOG_PRIORITY_ERROR, tag, message, userData);
     return;
   }
-#ifdef __ANDROID__
+#ifdef GLINTO_ANDROID
   __android_log_print(ANDROID_LOG_ERROR, tag, "%s", message);
 #else
   std::fprintf(stderr, "E/%s: %s\n", tag, message);

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <thread>
 
+#include "common/subprocess.h"
+
 extern char **environ;
 
 namespace glinto::test {
@@ -86,7 +88,7 @@ void GlintoUser::configure(const PhotoService &service) {
 }
 
 pid_t GlintoUser::spawn(const std::vector<std::string> &args, const std::string &input) const {
-  std::vector<std::string> argv = {glinto_program()};
+  std::vector<std::string> argv = Subprocess::own_program({glinto_program()});
   argv.insert(argv.end(), args.begin(), args.end());
   return spawn_program(argv, input);
 }

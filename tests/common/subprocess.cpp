@@ -63,6 +63,14 @@ void close_fd(int &fd) {
 
 }  // namespace
 
+std::vector<std::string> Subprocess::own_program(std::vector<std::string> argv) {
+  const std::string emulator = GLINTO_TEST_EMULATOR;
+  if (emulator.empty()) return argv;
+  std::string path = find_program(emulator);
+  argv.insert(argv.begin(), path.empty() ? emulator : path);
+  return argv;
+}
+
 std::string Subprocess::find_program(const std::string &name) {
   if (name.find('/') != std::string::npos) return executable(name) ? name : std::string();
   const char *env_path = std::getenv("PATH");

@@ -47,6 +47,9 @@ class Subprocess {
   // PATH lookup as the shell does, with /usr/sbin and /sbin appended (servers live there);
   // empty when not found.
   static std::string find_program(const std::string &name);
+  // The command line that runs one of this build's own programs: as it is, or under the
+  // emulator of a cross build (a foreign program cannot be exec'd directly).
+  static std::vector<std::string> own_program(std::vector<std::string> argv);
 
  private:
   void close_fds();

@@ -76,8 +76,9 @@ TEST(Examples, DoTheWholeJob) {
   for (const char *program : {"glinto_example", "glinto_example_cpp"}) {
     SCOPED_TRACE(program);
     std::string cache = dir.file(std::string(program) + "-cache");
-    Ran r = run({std::string(GLINTO_BINARY_DIR) + "/" + program, service.url("base"), service.ca_file(),
-                 service.consumer().key, service.consumer().secret, alice.token, alice.token_secret, cache, jpeg},
+    Ran r = run(Subprocess::own_program({std::string(GLINTO_BINARY_DIR) + "/" + program, service.url("base"),
+                                         service.ca_file(), service.consumer().key, service.consumer().secret,
+                                         alice.token, alice.token_secret, cache, jpeg}),
                 dir.file(std::string(program) + ".log"));
     EXPECT_EQ(r.status, 0) << glinto::test::read_file(dir.file(std::string(program) + ".log"));
     EXPECT_TRUE(r.has("title: ")) << r.joined();

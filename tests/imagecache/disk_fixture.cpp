@@ -257,7 +257,7 @@ bool start_child(Subprocess &child, const std::string &role, const std::map<std:
   self[length] = '\0';
   Subprocess::Options options;
   // Any selected test will do: the role runs before the first one.
-  options.argv = {self, "--gtest_filter=*"};
+  options.argv = Subprocess::own_program({self, "--gtest_filter=*"});
   if (const char *log = std::getenv("GLINTO_DISKCACHE_CHILD_LOG")) options.output_path = log;
   options.env.push_back({kRoleVariable, role});
   for (const auto &[key, value] : arguments) options.env.push_back({kArgumentPrefix + key, value});

@@ -97,14 +97,15 @@ TEST_F(DiskCacheDownload, AnAbsentAnswerOvertakenByADownloadFindsTheStoredImage)
   // The scanner is held back, so that lookups read the disk on the cache's own thread.
   ASSERT_TRUE(dir_.write("cache/.keep", ""));
   use_plenty_of_room(60s);
-  DiskCachePtr cache = make_cache();
-  cacher *self = staticimagediskcache_cacher(cache.get());
   struct Answer {
     std::atomic<int> calls{0};
     std::atomic<int32_t> retry{-1};
-  };
+  } answer;  // outlives the cache, whose disk thread may answer late
+  DiskCachePtr cache = make_cache();
+  cacher *self = staticimagediskcache_cacher(cache.get());
   auto offer = [&](httprequest *request) {
-    Answer answer;
+    answer.calls = 0;
+    answer.retry = -1;
     self->lookup(
         self, request,
         [](httprequest *, int32_t retry, void *context) {

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string>
+#include <utility>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -88,37 +90,6 @@ void lookup_here(staticimagediskcache *cache, httprequest *request, cacher_done_
   pass_on(cache->next, request, done, context);
 }
 
-// The request is back with what the disk thread read for it: the index's bookkeeping, as
-// if the file had been read here.
-void answer(staticimagediskcache *cache, std::unique_ptr<DiskJob> job, httprequest *request, cacher_done_fn done,
-            void *context, int32_t hints) noexcept {
-  auto *entry = static_cast<DiskEntry *>(cache->index.find(job->name));
-  // The entry that the read was made for; another one (the old one evicted, the image
-  // stored again) is left as it is.
-  bool same = entry && entry->serial == job->serial && !(entry->downloading() && !entry->committing);
-  if (job->data) {
-    httprequest_setcacheresponsedata(request, job->data);
-    if (same && job->serial != 0)
-      cache->index.hit(entry, hints);
-    else if (!entry && job->serial == 0)
-      adopt(cache, job->name, hints, static_cast<uint32_t>(job->data->length));
-    if (!job->counted) cache->index.stats.word[IMAGECACHE_STAT_HITS]++;
-    disk_free_job(job.release());
-    return done(request, 0, context);
-  }
-  if (same && job->serial != 0 && !entry->committing) cache->discard(entry);
-  // A download of the image began while the file was looked for: wait for it as any
-  // lookup would, rather than fetch it twice.
-  if (entry && !same && entry->downloading() && !entry->committing) {
-    disk_free_job(job.release());
-    cache->index.hit(entry, hints);
-    return cache->index.join(entry, request, done, context);
-  }
-  cache->index.count_miss(job->name);
-  disk_free_job(job.release());
-  pass_on(cache->next, request, done, context);
-}
-
 // Hands the file's reading to the disk thread; false when it cannot take it.
 bool read_later(staticimagediskcache *cache, httprequest *request, cacher_done_fn done, void *context,
                 const char *name, const char *url, int32_t hints) noexcept {
@@ -167,6 +138,41 @@ bool read_later(staticimagediskcache *cache, httprequest *request, cacher_done_f
   }
   (void)job.release();
   return true;
+}
+
+// The request is back with what the disk thread read for it: the index's bookkeeping, as
+// if the file had been read here.
+void answer(staticimagediskcache *cache, std::unique_ptr<DiskJob> job, httprequest *request, cacher_done_fn done,
+            void *context, int32_t hints) noexcept {
+  auto *entry = static_cast<DiskEntry *>(cache->index.find(job->name));
+  // The entry that the read was made for; another one (the old one evicted, the image
+  // stored again) is left as it is.
+  bool same = entry && entry->serial == job->serial && !(entry->downloading() && !entry->committing);
+  if (job->data) {
+    httprequest_setcacheresponsedata(request, job->data);
+    if (same && job->serial != 0)
+      cache->index.hit(entry, hints);
+    else if (!entry && job->serial == 0)
+      adopt(cache, job->name, hints, static_cast<uint32_t>(job->data->length));
+    if (!job->counted) cache->index.stats.word[IMAGECACHE_STAT_HITS]++;
+    disk_free_job(job.release());
+    return done(request, 0, context);
+  }
+  // The index changed while the file was looked for: a download of the image began, or
+  // ended and stored it. "Absent" is stale then; look again as a new lookup would (join the
+  // download, read behind its commit, or read what it stored) rather than fetch it twice.
+  if (entry && !same) {
+    char name[kNameSize];
+    std::memcpy(name, job->name, kNameSize);
+    std::string url = std::move(job->url);
+    disk_free_job(job.release());
+    if (read_later(cache, request, done, context, name, url.c_str(), hints)) return;
+    return lookup_here(cache, request, done, context, name, hints);
+  }
+  if (same && job->serial != 0 && !entry->committing) cache->discard(entry);
+  cache->index.count_miss(job->name);
+  disk_free_job(job.release());
+  pass_on(cache->next, request, done, context);
 }
 
 }  // namespace

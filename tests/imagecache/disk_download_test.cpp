@@ -7,6 +7,7 @@
 #include <sys/xattr.h>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 
 #include "imagecache/disk_fixture.h"
@@ -18,7 +19,7 @@ using namespace std::chrono_literals;
 
 class DiskCacheDownload : public DiskServiceTest {
  protected:
-  static void SetUpTestSuite() { start_service({{&urls_, 6, "m"}}); }
+  static void SetUpTestSuite() { start_service({{&urls_, 7, "m"}}); }
 
   DiskCachePtr make_cache(uint32_t limit = 100 * MiB, int32_t purge = 0) {
     return DiskCachePtr(staticimagediskcache_create(dir_.path().c_str(), limit, 0, purge, 1, nullptr));
@@ -82,10 +83,56 @@ TEST_F(DiskCacheDownload, ConcurrentRequestsShareOneDownload) {
     EXPECT_EQ(r.code, 200);
     EXPECT_EQ(r.body, results[0].body);
   }
-  EXPECT_FALSE(results[0].fromCache);
-  EXPECT_TRUE(results[1].fromCache && results[2].fromCache) << "the others joined the download";
-  EXPECT_EQ(stats(cache.get()).word[IMAGECACHE_STAT_JOINED], 2u);
+  // Which request downloads, and whether the others join it or read what it stored, is
+  // up to when the disk thread answers each of them.
+  EXPECT_EQ(std::count_if(results.begin(), results.end(), [](const Result &r) { return r.fromCache; }), 2)
+      << "the others were answered by the cache";
+  EXPECT_EQ(stats(cache.get()).word[IMAGECACHE_STAT_HITS], 2u);
   EXPECT_EQ(read_file(cache_file(dir_.path(), urls_[2])), results[0].body);
+}
+
+// A lookup whose file the disk thread found absent comes back for that answer only after
+// another request for the image has downloaded and stored it: it is served what was stored.
+TEST_F(DiskCacheDownload, AnAbsentAnswerOvertakenByADownloadFindsTheStoredImage) {
+  // The scanner is held back, so that lookups read the disk on the cache's own thread.
+  ASSERT_TRUE(dir_.write("cache/.keep", ""));
+  use_plenty_of_room(60s);
+  struct Answer {
+    std::atomic<int> calls{0};
+    std::atomic<int32_t> retry{-1};
+  } answer;  // outlives the cache, whose disk thread may answer late
+  DiskCachePtr cache = make_cache();
+  cacher *self = staticimagediskcache_cacher(cache.get());
+  auto offer = [&](httprequest *request) {
+    answer.calls = 0;
+    answer.retry = -1;
+    self->lookup(
+        self, request,
+        [](httprequest *, int32_t retry, void *context) {
+          static_cast<Answer *>(context)->retry = retry;
+          static_cast<Answer *>(context)->calls++;
+        },
+        &answer);
+    EXPECT_TRUE(wait_until([&] { return answer.calls > 0; }, 10s));
+    return answer.retry.load();
+  };
+  Owned<&httprequest_release> early(httprequest_create(urls_[6].c_str()));
+  ASSERT_EQ(offer(early.get()), 1) << "the disk thread looked for the file and sends the request back";
+
+  int64_t mark = service_->last_seq();
+  PhotoPool pool(staticimagediskcache_cacher(cache.get()));
+  Result stored = pool.get(urls_[6]);
+  ASSERT_EQ(stored.code, 200);
+  ASSERT_FALSE(stored.fromCache);
+
+  int32_t retry = 1;
+  for (int round = 0; round < 3 && retry == 1; round++) retry = offer(early.get());
+  EXPECT_EQ(retry, 0);
+  EXPECT_EQ(httprequest_status(early.get()), HTTPREQUEST_STATUS_SUCCEEDED) << "a hit, not a second download";
+  int32_t length = 0;
+  const char *body = httprequest_getcontent(early.get(), &length);
+  EXPECT_EQ(std::string(body ? body : "", body ? static_cast<size_t>(length) : 0), stored.body);
+  EXPECT_EQ(hits(mark, urls_[6]), 1);
 }
 
 TEST_F(DiskCacheDownload, FailedDownloadsStoreNothingAndSendWaitersBack) {

@@ -35,6 +35,12 @@ class DiskCacheEvents : public ::testing::Test {
     self_->notify(self_, r, event, bytes.empty() ? nullptr : bytes.data(), static_cast<int32_t>(bytes.size()));
   }
   std::string tmp_file(const std::string &url) { return dir_.file("tmp/" + name_of(url)); }
+  // Once the disk threads have done what they were handed: the size file is written there,
+  // through a descriptor of its own.
+  size_t settled_descriptors() {
+    imagecache::disk_settle(cache_.get());
+    return open_descriptors();
+  }
   imagecachestats stats() { return staticimagediskcache_telemetry(cache_.get()); }
 
   TempDir dir_{"glinto-disk"};
@@ -51,9 +57,9 @@ TEST_F(DiskCacheEvents, QueuedDownloadsHoldNoDescriptorUntilTheirBytesCome) {
   // The scanner and the cleaner end; the disk threads stay with the cache.
   ASSERT_TRUE(wait_until([&] { return new_threads(threads).size() == imagecache::kLanes; }, std::chrono::seconds(20)))
       << "the background threads never finished with their empty directories";
-  const size_t before = open_descriptors();
+  const size_t before = settled_descriptors();
   for (int i = 0; i < 200; i++) notify(request("http://images.example/" + std::to_string(i)), CACHER_EVENT_NETWORK);
-  EXPECT_EQ(open_descriptors(), before) << "two hundred requests waiting for a transfer slot";
+  EXPECT_EQ(settled_descriptors(), before) << "two hundred requests waiting for a transfer slot";
   EXPECT_EQ(stats().word[IMAGECACHE_STAT_ENTRIES], 201u);
 
   httprequest *r = requests_[5];
@@ -63,11 +69,11 @@ TEST_F(DiskCacheEvents, QueuedDownloadsHoldNoDescriptorUntilTheirBytesCome) {
   EXPECT_EQ(read_file(tmp_file(url)), "first chunk,");
   notify(r, CACHER_EVENT_BYTES, "second chunk");
   EXPECT_EQ(read_file(tmp_file(url)), "first chunk,second chunk") << "tmp/NAME grows with each chunk";
-  EXPECT_EQ(open_descriptors(), before + 1);
+  EXPECT_EQ(settled_descriptors(), before + 1);
   notify(r, CACHER_EVENT_CANCELLED);
   EXPECT_EQ(mode_of(tmp_file(url)), -1) << "a cancelled download leaves no file";
   EXPECT_EQ(mode_of(cache_file(dir_.path(), url)), -1);
-  EXPECT_EQ(open_descriptors(), before);
+  EXPECT_EQ(settled_descriptors(), before);
   imagecachestats s = stats();
   EXPECT_EQ(s.word[IMAGECACHE_STAT_CANCELLED], 1u);
   EXPECT_EQ(s.word[IMAGECACHE_STAT_DISCARDED], 1u);

@@ -30,7 +30,7 @@ if [ $mode = fast ]; then
 else
   dir=build-arm64
 fi
-echo "== $dir: building" >&2
+echo "== $dir: building ($(date +%T))" >&2
 cmake --preset arm64 -B "$root/$dir" "$@" >/dev/null
 log="$root/$dir/build.log"
 targets=""

@@ -6,15 +6,16 @@
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
+echo "== setup ($(date +%T))" >&2
 sh tools/setup.sh arm64
 jobs=$(nproc 2>/dev/null || echo 2)
 
 run() {
   dir=$1
   shift
-  echo "== $dir: building" >&2
+  echo "== $dir: building ($(date +%T))" >&2
   sh tools/build.sh "$dir" "$@"
-  echo "== $dir: testing" >&2
+  echo "== $dir: testing ($(date +%T))" >&2
   ctest --test-dir "$dir" -j "$jobs" --output-on-failure --timeout 600
 }
 
@@ -29,7 +30,7 @@ run build -DGLINTO_WERROR=ON
 # the suites of its byte-level code (Base64, digests, lookup3, channels, the JPEG and PNG
 # readers), so that signedness faults show without emulation too. -O1 without debug
 # information compiles in half the time; the arm64 step below runs more under unsigned char.
-echo "== build-uchar: unsigned char" >&2
+echo "== build-uchar: unsigned char ($(date +%T))" >&2
 cmake -S "$root" -B "$root/build-uchar" -G Ninja -DGLINTO_WERROR=ON -DGLINTO_UNSIGNED_CHAR=ON \
   -DGLINTO_BUILD_TOOLS=OFF -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O1 -DNDEBUG" >/dev/null
 ninja -C "$root/build-uchar" kelva_glinto support_tests imagecodec_tests >"$root/build-uchar/build.log" 2>&1 ||
@@ -45,7 +46,7 @@ run build-tsan -DGLINTO_WERROR=ON -DGLINTO_SANITIZE=thread -DGLINTO_SERVICE_TEST
 # clang warning fails it too. The same build is instrumented for libFuzzer, so that the
 # fuzz targets cost no second build of the library; each runs over its seeds and a
 # thousand inputs more (tools/fuzz.sh runs them for longer).
-echo "== build-clang: thread-safety analysis, fuzz targets" >&2
+echo "== build-clang: thread-safety analysis, fuzz targets ($(date +%T))" >&2
 CC=clang CXX=clang++ cmake -S "$root" -B "$root/build-clang" -G Ninja -DGLINTO_THREAD_SAFETY=ON -DGLINTO_FUZZ=ON \
   -DCMAKE_CXX_FLAGS=-Werror >/dev/null
 ninja -C "$root/build-clang" kelva_glinto glinto_fuzz >/dev/null
@@ -53,4 +54,4 @@ sh tools/fuzz.sh -n 1000 build-clang
 
 # The arm64 cross build and its quick suites under qemu-user (tools/arm64-test.sh runs them all).
 sh tools/arm64-test.sh fast
-echo "all tests passed" >&2
+echo "all tests passed ($(date +%T))" >&2

@@ -1,14 +1,31 @@
-// The command-line client's reader of the form upload's XML reply, over any bytes.
+// The library's reader of the form upload's XML reply, over any bytes: with their length
+// and as a NUL-terminated text.
+#include <glinto/upload/reply.h>
+
+#include <cstring>
 #include <string>
 
-#include "upload_reply.h"
+namespace {
+
+// What it reports comes from the body, so it is never longer than it.
+void check(const glintoUploadReply *reply, size_t size) {
+  for (const char *text : {glintoUploadReply_getPhotoId(reply), glintoUploadReply_getTicketId(reply),
+                           glintoUploadReply_getErrorMessage(reply)})
+    if (text && std::strlen(text) > size) __builtin_trap();
+  // A body that is no reply reports nothing.
+  if (!reply && (glintoUploadReply_isOk(reply) || glintoUploadReply_getErrorCode(reply) != -1)) __builtin_trap();
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  if (size > 1 << 20) return 0;
   std::string body(reinterpret_cast<const char *>(data), size);
-  glinto::cli::UploadReply reply = glinto::cli::parse_upload_reply(body);
-  // What it reports comes from the body: never longer than it.
-  if (reply.photo_id.size() > size || reply.ticket_id.size() > size || reply.error_message.size() > size)
-    __builtin_trap();
-  if (reply.ok && !reply.parsed) __builtin_trap();
+  glintoUploadReply *sized = glintoParseUploadReply(body.data(), static_cast<int32_t>(size));
+  check(sized, size);
+  glintoUploadReply_release(sized);
+  glintoUploadReply *text = glintoParseUploadReply(body.c_str(), -1);
+  check(text, std::strlen(body.c_str()));
+  glintoUploadReply_release(text);
   return 0;
 }
